@@ -204,3 +204,9 @@ int LancarParcelaComplementarPagar(Connection& conexao, int titulo, int forneced
             ":PLANO_CONTAS, :FORMA_PAGTO, :HISTORICO, :COMPLEMENTAR)"),
         p);
 }
+
+QString CondicaoSaldoContado(const QString& titulo, const QString& origem, const QString& condicoes) {
+    return QStringLiteral("(%1.COMPLEMENTAR='S' AND %1.SALDO_DE IS NOT NULL AND EXISTS (SELECT 1 FROM %2 O "
+                          "WHERE O.CODIGO=%1.SALDO_DE AND (%3)))")
+        .arg(titulo, origem, condicoes);
+}

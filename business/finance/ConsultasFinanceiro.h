@@ -33,3 +33,8 @@ int LancarParcelaComplementarPagar(Connection& conexao, int titulo, int forneced
 // one held by the customer or a bank (FN_RECEBER_RETIDO), named with what to do first; empty when it may. The
 // delete forms judge it again with the rows held.
 QString RecusaEstornoComplementar(Connection& conexao, const QString& tabela, int titulo);
+// The condition that the title read as `titulo` (a view or table of titles, or its alias) is a balance title
+// whose title of origin (SALDO_DE) is itself one of the rows `condicoes` select from `origem`: a total over
+// those rows already counts that title's value, of which the balance is the unpaid part. `origem` is read as
+// O, so the unqualified columns of `condicoes` are the title of origin's.
+QString CondicaoSaldoContado(const QString& titulo, const QString& origem, const QString& condicoes);

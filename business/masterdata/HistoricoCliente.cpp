@@ -1,6 +1,7 @@
 #include "HistoricoCliente.h"
 
 #include "app/Global.h"
+#include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 
@@ -20,14 +21,18 @@ TResumoHistorico TResumoHistorico::Calcular(int cliente, int empresa) {
         p);
     r.Quantidade = Valor(pedidos.Linhas.at(0)[0]);
     r.TotalVendas = Valor(pedidos.Linhas.at(0)[1]);
+    // The balance of a partial payment is the unpaid part of a title already counted: it is owed once.
+    const QString visao = QStringLiteral("VIEW_FIN_CTARECEBER");
+    const QString titulos = QStringLiteral("CLIENTE=:CODIGO AND EMPRESA=:EMPRESA");
+    const QString saldo = CondicaoSaldoContado(visao, visao, titulos);
     const ResultSet receber = GConexao->Query(
-        QStringLiteral("SELECT SUM(VALOR)      AS TOTALRECEBER,\r\nSUM(VALOR_PAGO) AS TOTALPAGO,\r\n"
-                       "SUM(VALOR)- COALESCE(SUM(VALOR_PAGO), 0) AS SALSOFINAL FROM VIEW_FIN_CTARECEBER\r\n"
-                       "WHERE CLIENTE=:CODIGO AND EMPRESA=:EMPRESA"),
+        QStringLiteral("SELECT SUM(IIF(%1, 0, VALOR)) AS TOTALRECEBER, SUM(VALOR_PAGO) AS TOTALPAGO "
+                       "FROM %2 WHERE %3")
+            .arg(saldo, visao, titulos),
         p);
     r.AReceber = Valor(receber.Linhas.at(0)[0]);
     r.Recebidos = Valor(receber.Linhas.at(0)[1]);
-    r.Saldo = Valor(receber.Linhas.at(0)[2]);
+    r.Saldo = r.AReceber - r.Recebidos;
     return r;
 }
 

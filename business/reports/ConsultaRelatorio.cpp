@@ -43,6 +43,8 @@ TConsultaRelatorio& TConsultaRelatorio::PeriodoOrdenado(const QString& coluna, c
     FFim = ate;
     FParametros.ParamByName(QStringLiteral("FATIA_INICIO")).SetValue(de);
     FParametros.ParamByName(QStringLiteral("FATIA_FIM")).SetValue(ate);
+    FParametros.ParamByName(QStringLiteral("PERIODO_INICIO")).SetValue(de);
+    FParametros.ParamByName(QStringLiteral("PERIODO_FIM")).SetValue(ate);
     return *this;
 }
 
@@ -58,6 +60,11 @@ TConsultaRelatorio& TConsultaRelatorio::Parametro(const QString& nome, const QVa
     return *this;
 }
 
+TConsultaRelatorio& TConsultaRelatorio::Coluna(const QString& expressao) {
+    FColunas << expressao;
+    return *this;
+}
+
 TConsultaRelatorio& TConsultaRelatorio::Agrupar(const QString& colunas) {
     FAgrupamento = colunas;
     return *this;
@@ -68,8 +75,18 @@ TConsultaRelatorio& TConsultaRelatorio::Ordem(const QString& ordem) {
     return *this;
 }
 
+QString TConsultaRelatorio::CondicoesDoPeriodo() const {
+    QStringList condicoes = FCondicoes;
+    condicoes.replaceInStrings(QStringLiteral(":FATIA_INICIO"), QStringLiteral(":PERIODO_INICIO"))
+        .replaceInStrings(QStringLiteral(":FATIA_FIM"), QStringLiteral(":PERIODO_FIM"));
+    return condicoes.isEmpty() ? QStringLiteral("1=1") : condicoes.join(QStringLiteral(" AND "));
+}
+
 QString TConsultaRelatorio::Sql() const {
     QString sql = FCabeca;
+    if (!FColunas.isEmpty())
+        sql.insert(sql.indexOf(QStringLiteral(" FROM ")),
+                   QStringLiteral(", ") + FColunas.join(QStringLiteral(", ")));
     if (!FCondicoes.isEmpty()) sql += QStringLiteral(" WHERE ") + FCondicoes.join(QStringLiteral(" AND "));
     if (!FAgrupamento.isEmpty()) sql += QStringLiteral(" GROUP BY ") + FAgrupamento;
     if (!FOrdem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + FOrdem;

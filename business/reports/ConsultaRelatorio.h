@@ -39,6 +39,8 @@ public:
     TConsultaRelatorio& PeriodoOrdenado(const QString& coluna, const QDate& de, const QDate& ate);
     // A named value the report's own head uses (a sub-select's period, for one).
     TConsultaRelatorio& Parametro(const QString& nome, const QVariant& valor);
+    // A column computed for each row, added to the head's select list (before its FROM).
+    TConsultaRelatorio& Coluna(const QString& expressao);
     // The columns a summing report groups on, before its order.
     TConsultaRelatorio& Agrupar(const QString& colunas);
     TConsultaRelatorio& Ordem(const QString& ordem);
@@ -51,6 +53,9 @@ public:
 
     QString Sql() const;
     const Params& Parametros() const { return FParametros; }
+    // The conditions so far as they select the rows of the whole period, also of a statement read in slices:
+    // for a sub-select, in a column, over the same rows.
+    QString CondicoesDoPeriodo() const;
 
     // A typed code as the value of a filter: empty gives a null value (no filter); anything but a whole
     // number raises EVeloraErro naming the field, so nothing else than a code reaches the statement.
@@ -61,6 +66,7 @@ private:
 
     QString FCabeca;
     QStringList FCondicoes;
+    QStringList FColunas;
     QString FAgrupamento;
     QString FOrdem;
     Params FParametros;

@@ -1,6 +1,7 @@
 #include "RelatorioListagem.h"
 
 #include "app/Global.h"
+#include "business/finance/ConsultasFinanceiro.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
@@ -144,6 +145,21 @@ void TRelatorioListagem::Acumular(const Currency& valor, const Currency& pago) {
     FTotais.Pago += pago;
     FTotais.TotalGrupo += valor;
     FTotais.PagoGrupo += pago;
+}
+
+void TRelatorioListagem::SaldosContados(TConsultaRelatorio& c, const QString& visao, const QString& parte) {
+    QString condicoes = c.CondicoesDoPeriodo();
+    if (!parte.isEmpty()) condicoes += QStringLiteral(" AND %1=%2.%1").arg(parte, visao);
+    c.Coluna(QStringLiteral("IIF(%1, 'S', 'N') AS SALDO_CONTADO")
+                 .arg(CondicaoSaldoContado(visao, visao, condicoes)));
+}
+
+void TRelatorioListagem::TotaisDeTitulos() {
+    AoImprimirLinha = [this] {
+        const bool contado = Campo(QStringLiteral("SALDO_CONTADO")).toString() == QLatin1String("S");
+        Acumular(contado ? Currency() : Dinheiro(QStringLiteral("VALOR")),
+                 Dinheiro(QStringLiteral("VALOR_PAGO")));
+    };
 }
 
 void TRelatorioListagem::ZerarGrupoApos(TBanda& rodape) {

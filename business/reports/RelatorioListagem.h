@@ -122,6 +122,13 @@ protected:
         Currency Total, Pago, TotalGrupo, PagoGrupo;
     } FTotais;
     void Acumular(const Currency& valor, const Currency& pago);
+    // A listing of titles: the column SALDO_CONTADO of each row of `c`, a statement over `visao`, is "S" on
+    // a balance title whose title of origin is a row of the same statement (CondicaoSaldoContado), or of
+    // the same group with `parte`, the party column it groups by. TotaisDeTitulos then keeps the running
+    // totals of each row's payment and, unless it is such a balance, counted already as part of that
+    // title, of its value: the balance is what is still owed, once.
+    static void SaldosContados(TConsultaRelatorio& c, const QString& visao, const QString& parte = {});
+    void TotaisDeTitulos();
     void ZerarGrupoApos(TBanda& rodape);
     // A running total's value, formatted each time its element prints.
     static std::function<QString()> Exibir(const Currency& valor);

@@ -55,10 +55,12 @@ QString Sufixo(int notaFiscal, bool notaFiscalLista) {
 }
 
 // The operation condition of the "Nota Fiscal" choice; "Devolução" selects the entries as "Entrada" does.
+// "Saídas" are the sales that bill (FATURADA): a denied NF-e keeps OPERACAO "S", and an open sale billed
+// nothing yet.
 QString Operacao(int notaFiscal) {
     switch (notaFiscal) {
     case TF::Saidas:
-        return QStringLiteral("OPERACAO='S'");
+        return QStringLiteral("FATURADA='S'");
     case TF::Entrada:
     case TF::Devolucao:
         return QStringLiteral("OPERACAO='E'");
@@ -407,9 +409,11 @@ protected:
                 "SUM(COALESCE(VEN.TROCO,0)) AS VVALORTROCO FROM VENDAS VEN")
                 .arg(nfce));
         c.Empresa(QStringLiteral("VEN.EMPRESA"));
-        c.Condicao(
-            QStringLiteral("VEN.TIPONF='NFCE' AND VEN.MODELO=65 AND VEN.STATUS='S' AND VEN.OPERACAO='S' "
-                           "AND VEN.EMISSAO BETWEEN :DTINI AND :DTFIM"));
+        // The sales made are those that bill, as in the other billing reports.
+        c.Condicao(QStringLiteral(
+            "VEN.TIPONF='NFCE' AND VEN.MODELO=65 AND "
+            "FN_VENDA_FATURADA(VEN.STATUS, VEN.OPERACAO, VEN.NFE_TRANSMITIDO)='S' AND VEN.EMISSAO BETWEEN "
+            ":DTINI AND :DTFIM"));
         c.Parametro(QStringLiteral("DTINI"), FF.DataIni);
         c.Parametro(QStringLiteral("DTFIM"), FF.DataFim);
         return c;

@@ -8,6 +8,7 @@ const QString CValor = QStringLiteral("VALOR");
 const QString CPago = QStringLiteral("VALOR_PAGO");
 const QString CVencimento = QStringLiteral("VENCIMENTO");
 const QString MascaraTotal = QStringLiteral("###,###,##0.00");
+const QString CVisao = QStringLiteral("VIEW_FIN_CTAPAGAR");
 
 bool Quitado(const QVariant& v) {
     return v.toString().trimmed().toUpper() == QLatin1String("S");
@@ -19,13 +20,17 @@ struct TTipoPagar {
     bool Periodo;        // false: due today or before, whatever the period
     const char* Quitado; // "" both, "N" open, "S" settled
     const char* Ordem;
+    bool Totais;       // running totals of value, paid and balance (TotaisDeTitulos)
+    const char* Parte; // the party each group of those totals holds; "" the report's alone
 };
 const TTipoPagar GTipos[] = {
-    {"Extrato do Contas a Pagar", TConfigPagina::Retrato, true, "", "VENCIMENTO, NOME_FORNECEDOR"},
-    {"Contas a Pagar", TConfigPagina::Retrato, true, "N", "VENCIMENTO, NOME_FORNECEDOR"},
-    {"Contas a Pagar Atrasadas", TConfigPagina::Retrato, false, "N", "VENCIMENTO, NOME_FORNECEDOR"},
-    {"Contas a Pagar Quitadas", TConfigPagina::Retrato, true, "S", "VENCIMENTO, NOME_FORNECEDOR"},
-    {"Histórico de Fornecedores", TConfigPagina::Paisagem, true, "", "NOME_FORNECEDOR, VENCIMENTO"},
+    {"Extrato do Contas a Pagar", TConfigPagina::Retrato, true, "", "VENCIMENTO, NOME_FORNECEDOR", true, ""},
+    {"Contas a Pagar", TConfigPagina::Retrato, true, "N", "VENCIMENTO, NOME_FORNECEDOR", false, ""},
+    {"Contas a Pagar Atrasadas", TConfigPagina::Retrato, false, "N", "VENCIMENTO, NOME_FORNECEDOR", false,
+     ""},
+    {"Contas a Pagar Quitadas", TConfigPagina::Retrato, true, "S", "VENCIMENTO, NOME_FORNECEDOR", true, ""},
+    {"Histórico de Fornecedores", TConfigPagina::Paisagem, true, "", "NOME_FORNECEDOR, VENCIMENTO", true,
+     "FORNECEDOR"},
 };
 
 class TRelatorioPagar : public TRelatorioListagem {
@@ -37,7 +42,7 @@ public:
 
 protected:
     TConsultaRelatorio MontarConsulta() const override {
-        TConsultaRelatorio c(QStringLiteral("SELECT * FROM VIEW_FIN_CTAPAGAR"));
+        TConsultaRelatorio c(QStringLiteral("SELECT %1.* FROM %1").arg(CVisao));
         c.Empresa();
         if (T.Periodo && QByteArray(T.Ordem).startsWith("VENCIMENTO"))
             c.PeriodoOrdenado(CVencimento, F.DataIni, F.DataFim);
@@ -51,6 +56,7 @@ protected:
         c.IgualCodigo(QStringLiteral("FORNECEDOR"), F.Fornecedor, QStringLiteral("Fornecedor"));
         c.IgualCodigo(QStringLiteral("CONTACAIXA"), F.ContaCaixa, QStringLiteral("Conta Caixa"));
         c.IgualCodigo(QStringLiteral("CONTACORRENTE"), F.ContaCorrente, QStringLiteral("Conta Corrente"));
+        if (T.Totais) SaldosContados(c, CVisao, QString::fromLatin1(T.Parte));
         c.Ordem(QString::fromLatin1(T.Ordem));
         return c;
     }
@@ -96,10 +102,7 @@ private:
                 }};
     }
     bool SemValores() const { return Dinheiro(CValor).IsZero() && Dinheiro(CPago).IsZero(); }
-    // Running totals of the report and of the group; the balance is what is left, whatever its size.
-    void Totais() {
-        AoImprimirLinha = [this] { Acumular(Dinheiro(CValor), Dinheiro(CPago)); };
-    }
+    // The running totals of the report or of the group; the balance is what is left, whatever its size.
     void CaixaTotais(TBanda& banda, const QString& aPagar, const QString& saldo, const Currency& total,
                      const Currency& pago, double topo) {
         Caixa(banda, Largura() - 62, topo,
@@ -111,7 +114,7 @@ private:
     void Extrato(TRelatorio& r) {
         const int g = GrupoVencimento(r);
         Somar({CValor, CPago});
-        Totais();
+        TotaisDeTitulos();
         const auto comValor = [this] { return !SemValores(); };
         Colunas(r, {{QStringLiteral("Data"), QStringLiteral("DATA"), 18, F::Data},
                     {QStringLiteral("NF:"), QStringLiteral("NOTAFISCAL"), 18},
@@ -152,7 +155,7 @@ private:
     void Quitadas(TRelatorio& r) {
         const int g = GrupoVencimento(r);
         Somar({CValor, CPago});
-        Totais();
+        TotaisDeTitulos();
         Colunas(r, {{QStringLiteral("Data Emissão"), QStringLiteral("DATA"), 22, F::Data},
                     {QStringLiteral("Documento:"), QStringLiteral("DOCUMENTO"), 30},
                     {QStringLiteral("Fornecedor"), QStringLiteral("NOME_FORNECEDOR"), 78},
@@ -170,7 +173,7 @@ private:
             return QStringLiteral("Fornecedor: ") + TextoCampo(QStringLiteral("FORNECEDOR")) +
                    QStringLiteral("-") + TextoCampo(QStringLiteral("NOME_FORNECEDOR"));
         });
-        Totais();
+        TotaisDeTitulos();
         Colunas(r, {{QStringLiteral("Vencimento"), CVencimento, 24, F::Data},
                     {QStringLiteral("Documento/NF"), QStringLiteral("DOCUMENTO"), 34},
                     {QStringLiteral("Emissão"), QStringLiteral("DATA"), 24, F::Data},

@@ -37,6 +37,10 @@ protected:
     // selected column of every row, and the view's texts are wide (all of them sort twice the data).
     virtual QString Lidas() const { return QStringLiteral("*"); }
     virtual QString Quitado() const { return {}; }
+    // Whether the report keeps running totals (TotaisDeTitulos), and the party its groups of them hold ("":
+    // the report's alone).
+    virtual bool ComTotais() const { return false; }
+    virtual QString ParteDosTotais() const { return {}; }
     virtual QString OrdemSql() const { return CampoGrupo() + QStringLiteral(", NOME_CLIENTE"); }
     virtual void Periodo(TConsultaRelatorio& c) const {
         if (OrdemSql().startsWith(CampoGrupo()))
@@ -51,7 +55,9 @@ protected:
         if (lidas != QStringList{QStringLiteral("*")})
             for (const QString& coluna : OrdemSql().split(QStringLiteral(", ")))
                 if (!lidas.contains(coluna)) lidas << coluna;
-        TConsultaRelatorio c(QStringLiteral("SELECT ") + lidas.join(QStringLiteral(", ")) +
+        TConsultaRelatorio c(QStringLiteral("SELECT ") +
+                             (lidas == QStringList{QStringLiteral("*")} ? Visao() + QStringLiteral(".*")
+                                                                        : lidas.join(QStringLiteral(", "))) +
                              QStringLiteral(" FROM ") + Visao());
         c.Empresa();
         if (!Quitado().isEmpty()) c.Igual(QStringLiteral("QUITADO"), Quitado());
@@ -65,18 +71,9 @@ protected:
         c.IgualCodigo(QStringLiteral("CARTEIRA"), F.Carteira, QStringLiteral("Carteira"));
         c.IgualCodigo(QStringLiteral("CONTACORRENTE"), F.ContaCorrente, QStringLiteral("Conta Corrente"));
         c.IgualCodigo(QStringLiteral("FORMA_PAGTO"), F.FormaPagto, QStringLiteral("Forma de Pagamento"));
+        if (ComTotais()) SaldosContados(c, Visao(), ParteDosTotais());
         c.Ordem(OrdemSql());
         return c;
-    }
-
-    // Running totals: "A Receber" leaves complementary titles out where the report says so.
-    void Totais(bool semComplementar) {
-        AoImprimirLinha = [this, semComplementar] {
-            const Currency valor = semComplementar && Sim(Campo(QStringLiteral("COMPLEMENTAR")))
-                                       ? Currency()
-                                       : Dinheiro(QStringLiteral("VALOR"));
-            Acumular(valor, Dinheiro(QStringLiteral("VALOR_PAGO")));
-        };
     }
 
     TFiltroReceber F;
@@ -89,6 +86,7 @@ public:
         : TRelatorioReceber(f, QStringLiteral("Extrato do Contas a Receber"), TConfigPagina::Retrato) {}
 
 protected:
+    bool ComTotais() const override { return true; }
     void Montar(TRelatorio& r) override {
         const QStringList despesas = {QStringLiteral("DESPESAS_JUROSVALOR"),
                                       QStringLiteral("DESPESAS_CARTORIO"), QStringLiteral("DESPESAS_MULTA"),
@@ -96,8 +94,7 @@ protected:
         const auto comValor = [this] { return !Dinheiro(CValor).IsZero() || !Dinheiro(CPago).IsZero(); };
         const int g = Grupo(r, CampoGrupo(), [this] { return CabecalhoGrupo(); });
         Somar(QStringList{CValor, CPago} + despesas);
-        // A complementary title is the rest of one already counted: its value stays out of "A Receber".
-        Totais(true);
+        TotaisDeTitulos();
         Colunas(r,
                 {{QStringLiteral("DATA:"), QStringLiteral("DATA"), 13, F::Data},
                  {QStringLiteral("DOC:"), QStringLiteral("DOCUMENTO"), 13},
@@ -236,13 +233,14 @@ public:
 protected:
     QString Lidas() const override {
         return QStringLiteral("DOCUMENTO, NOME_CLIENTE, FORMAPAGAMENTO, HISTORICO, DATA, VENCIMENTO, VALOR, "
-                              "VALOR_PAGO, COMPLEMENTAR");
+                              "VALOR_PAGO");
     }
     QString Quitado() const override { return QStringLiteral("S"); }
+    bool ComTotais() const override { return true; }
     void Montar(TRelatorio& r) override {
         const int g = Grupo(r, CampoGrupo(), [this] { return CabecalhoGrupo(); });
         Somar({CValor, CPago});
-        Totais(true);
+        TotaisDeTitulos();
         std::vector<TColunaListagem> colunas = {
             {QStringLiteral("DOC/NF."), QStringLiteral("DOCUMENTO"), 28},
             {QStringLiteral("Cliente"), QStringLiteral("NOME_CLIENTE"), 70},
@@ -285,16 +283,18 @@ protected:
     QString Lidas() const override {
         return QStringLiteral(
             "CLIENTE, NOME_CLIENTE, NOME_VENDEDOR, VENCIMENTO, DATA, DOCUMENTO, DATA_PAGTO, FORMAPAGAMENTO, "
-            "HISTORICO, VALOR, VALOR_PAGO, QUITADO, COMPLEMENTAR");
+            "HISTORICO, VALOR, VALOR_PAGO, QUITADO");
     }
     QString OrdemSql() const override { return QStringLiteral("NOME_CLIENTE, CLIENTE, ") + CampoGrupo(); }
+    bool ComTotais() const override { return true; }
+    QString ParteDosTotais() const override { return QStringLiteral("CLIENTE"); }
     void Montar(TRelatorio& r) override {
         const int g = Grupo(r, QStringLiteral("CLIENTE"), [this] {
             return QStringLiteral("Cliente: ") + TextoCampo(QStringLiteral("CLIENTE")) +
                    QStringLiteral(" - ") + TextoCampo(QStringLiteral("NOME_CLIENTE")) +
                    QStringLiteral("     Vendedor: ") + TextoCampo(QStringLiteral("NOME_VENDEDOR"));
         });
-        Totais(true);
+        TotaisDeTitulos();
         Colunas(r, {{QStringLiteral("Vencimento"), QStringLiteral("VENCIMENTO"), 22, F::Data},
                     {QStringLiteral("Data Emissão"), QStringLiteral("DATA"), 22, F::Data},
                     {QStringLiteral("Documento/NF"), QStringLiteral("DOCUMENTO"), 28},

@@ -14,16 +14,7 @@ class Baixa : public TFinanceiroDemo {
 protected:
     // A title of the session's company dated 10 days ago, for party `parte`.
     int NovoTitulo(const TTipoTitulo& tipo, const QString& documento, int parte, Currency valor) {
-        return Valor(QStringLiteral(
-                         "INSERT INTO %1 (EMPRESA, %2, DOCUMENTO, VALOR, DATA, VENCIMENTO, PLANO_CONTAS) "
-                         "VALUES (:E, :P, :D, :V, :DATA, :DATA, '1.01') RETURNING CODIGO")
-                         .arg(tipo.Tabela, tipo.CampoParte),
-                     {{QStringLiteral("E"), GSistema->Empresa()},
-                      {QStringLiteral("P"), parte},
-                      {QStringLiteral("D"), documento},
-                      {QStringLiteral("V"), QVariant::fromValue(valor)},
-                      {QStringLiteral("DATA"), QDate::currentDate().addDays(-10)}})
-            .toInt();
+        return NovoTituloTeste(Con(), tipo, documento, parte, QDate::currentDate().addDays(-10), valor);
     }
     // Opens the title and types the payment.
     void Digitar(Dataset& ds, const TTipoTitulo& tipo, int codigo, const QDate& pagto, Currency pago) {

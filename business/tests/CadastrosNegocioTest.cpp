@@ -20,6 +20,7 @@
 #include "business/parceiros/EscolhaMunicipio.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
@@ -389,6 +390,32 @@ TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
     }
     EXPECT_TRUE(pintados.contains(QStringLiteral("H3"))) << pintados.join(',').toStdString();
     EXPECT_FALSE(pintados.contains(QStringLiteral("H1")));
+}
+
+// A customer's 100,00 paid 40,00, its balance of 60,00 left as a title of its own as the settlement leaves
+// it: the history page and its printout find 60,00 still to receive, the title and its balance one debt.
+TEST_F(Negocio, HistoricoSaldoDoRecebimentoParcialContadoUmaVez) {
+    ASSERT_GT(SaldoDePagamentoParcialTeste(Con(), TituloReceber, QStringLiteral("H-100"), 4,
+                                           QDate::currentDate().addDays(-10), Currency(100),
+                                           QDate::currentDate(), Currency(40)),
+              0);
+    const TResumoHistorico r = TResumoHistorico::Calcular(4, 1);
+    EXPECT_EQ(r.AReceber, Currency(100));
+    EXPECT_EQ(r.Recebidos, Currency(40));
+    EXPECT_EQ(r.Saldo, Currency(60));
+
+    auto tela = Clientes("J");
+    tela->Abrir(4);
+    tela->PageControl->setCurrentWidget(tela->tabHistorico);
+    EXPECT_EQ(tela->lblResumo[4]->text(),
+              QStringLiteral("Saldo a Receber: ") + Formatos::Dinheiro(Currency(60)));
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
+    SaidaRelatorio::SalvarPDF(RelatorioHistoricoCliente(4), pdf);
+    const QString texto = PaginasPdf(pdf).join(QLatin1Char('\n'));
+    for (const char* trecho : {"A RECEBER: 100,00", "RECEBIDOS: 40,00", "SALDO A RECEBER: 60,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
 }
 
 // The customer's history shows its money as money is shown everywhere: the order's total, the title's

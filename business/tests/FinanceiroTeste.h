@@ -13,6 +13,7 @@
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QStringList>
 #include <QWidget>
 
@@ -28,6 +29,48 @@ inline QStringList ParcelasDaVenda(Connection& con, int venda, const char* colun
     for (const auto& l : rs.Linhas)
         parcelas << l[0].value<Currency>().ToString(2) + QLatin1Char(' ') + l[1].toString();
     return parcelas;
+}
+
+// A title of the session's company for party `parte`, issued and due on `data`. Its code.
+inline int NovoTituloTeste(Connection& con, const TTipoTitulo& tipo, const QString& documento, int parte,
+                           const QDate& data, Currency valor) {
+    return con
+        .QueryValue(
+            QStringLiteral("INSERT INTO %1 (EMPRESA, %2, DOCUMENTO, VALOR, DATA, VENCIMENTO, "
+                           "PLANO_CONTAS) VALUES (:E, :P, :D, :V, :DATA, :DATA, '1.01') RETURNING CODIGO")
+                .arg(tipo.Tabela, tipo.CampoParte),
+            {{QStringLiteral("E"), GSistema->Empresa()},
+             {QStringLiteral("P"), parte},
+             {QStringLiteral("D"), documento},
+             {QStringLiteral("V"), QVariant::fromValue(valor)},
+             {QStringLiteral("DATA"), data}})
+        .toInt();
+}
+
+// The title settled as the settlement screen does, `pago` paid on `pagamento`; what is left becomes a balance
+// title when `complementar`. The balance title's code, 0 when none was made.
+inline int BaixarTituloTeste(Connection& con, const TTipoTitulo& tipo, int codigo, const QDate& pagamento,
+                             Currency pago, bool complementar = true) {
+    Dataset ds(&con);
+    PrepararTitulo(ds, tipo);
+    AbrirTitulo(ds, codigo);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("DATA_PAGTO")).SetAsDate(pagamento);
+    ds.FieldByName(QStringLiteral("VALOR_PAGO")).SetAsCurrency(pago);
+    TBaixaTitulo(ds, tipo).Baixar(complementar);
+    return con
+        .QueryValue(QStringLiteral("SELECT CODIGO FROM %1 WHERE SALDO_DE=:C").arg(tipo.Tabela),
+                    {{QStringLiteral("C"), codigo}})
+        .toInt();
+}
+
+// A title issued and due on `data`, `pago` of its `valor` paid on `pagamento` through the settlement: the
+// code of the balance title it leaves.
+inline int SaldoDePagamentoParcialTeste(Connection& con, const TTipoTitulo& tipo, const QString& documento,
+                                        int parte, const QDate& data, Currency valor, const QDate& pagamento,
+                                        Currency pago) {
+    return BaixarTituloTeste(con, tipo, NovoTituloTeste(con, tipo, documento, parte, data, valor), pagamento,
+                             pago);
 }
 
 // The reversal of the title open in `titulo`, refused because its complementary title `complementar` is

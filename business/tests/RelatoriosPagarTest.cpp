@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/tests/FinanceiroTeste.h"
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
@@ -94,6 +95,61 @@ TEST_F(RelatoriosPagar, CadaTipoComSeusGruposETotais) {
     filtro.Tipo = TFiltroPagar::Atrasadas;
     filtro.DataIni = filtro.DataFim = QDate(2040, 1, 1);
     EXPECT_TRUE(Texto(filtro).contains(QStringLiteral("P-OLD")));
+}
+
+// A supplier's 645,00 paid 300,00 on its due date, its balance of 345,00 left as a title of its own as the
+// settlement leaves it: in the statement and in the supplier's history it owes 345,00 (the payable and its
+// balance are one debt), and the same where only the balance falls due; its balance paid too, the settled
+// list shows nothing left between them.
+TEST_F(RelatoriosPagar, SaldoDoPagamentoParcialDevidoUmaVezSo) {
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES (CODIGO, TIPO, NOME) VALUES (8, 'FORNECEDOR', 'FERRAGENS SUL')"));
+    const QDate vencimento(2031, 5, 10);
+    const int saldo = SaldoDePagamentoParcialTeste(Con(), TituloPagar, QStringLiteral("NF-645"), 8,
+                                                   vencimento, Currency(645), vencimento, Currency(300));
+    ASSERT_GT(saldo, 0);
+    filtro.Fornecedor = QStringLiteral("8");
+    // The year, and June alone, where the balance falls due (30 days after the payment).
+    const QDate ano(2031, 1, 1), fimDoAno(2031, 12, 31), junho(2031, 6, 1), fimDeJunho(2031, 6, 30);
+    const QString extrato = QStringLiteral("Extrato do Contas a Pagar");
+    const QString historico = QStringLiteral("Histórico de Fornecedores");
+    ConferirNosPeriodos(
+        filtro, CriarRelatorioPagar,
+        {{ano,
+          fimDoAno,
+          {TFiltroPagar::Extrato,
+           extrato,
+           {"A Pagar:\\s+645,00", "Valor Pago:\\s+300,00", "Saldo a pagar:\\s+345,00"},
+           {"690,00"}}},
+         {ano,
+          fimDoAno,
+          {TFiltroPagar::Historico,
+           historico,
+           {"A Pagar:\\s+645,00",
+            "Saldo a Pagar:\\s+345,00[\\s\\S]*Total Global =>[\\s\\S]*Saldo a Pagar:\\s+345,00"},
+           {"690,00"}}},
+         {junho,
+          fimDeJunho,
+          {TFiltroPagar::Extrato,
+           extrato,
+           {"NF-645-\\[P\\]", "A Pagar:\\s+345,00", "Valor Pago:\\s+0,00", "Saldo a pagar:\\s+345,00"},
+           {}}},
+         {junho,
+          fimDeJunho,
+          {TFiltroPagar::Historico, historico, {"A Pagar:\\s+345,00", "Saldo a Pagar:\\s+345,00"}, {}}}});
+
+    BaixarTituloTeste(Con(), TituloPagar, saldo, vencimento.addDays(30), Currency(345), false);
+    ConferirNosPeriodos(
+        filtro, CriarRelatorioPagar,
+        {{ano,
+          fimDoAno,
+          {TFiltroPagar::Quitadas,
+           QStringLiteral("Contas a Pagar Quitadas"),
+           {"A Receber:\\s+645,00", "Valor Pago:\\s+645,00", "Diferença:\\s+0,00"},
+           {}}},
+         {ano,
+          fimDoAno,
+          {TFiltroPagar::Historico, historico, {"Valor Pago:\\s+645,00", "Saldo a Pagar:\\s+0,00"}, {}}}});
 }
 
 TEST_F(RelatoriosPagar, FornecedorDigitadoSoComoCodigo) {

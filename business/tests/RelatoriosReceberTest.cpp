@@ -2,6 +2,7 @@
 
 #include "app/Global.h"
 #include "app/Sistema.h"
+#include "business/tests/FinanceiroTeste.h"
 #include "business/tests/ListagemTeste.h"
 #include "testsupport/ErroTeste.h"
 #include "testsupport/ImpressaoQt.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-// Titles of 2031 for two customers of company 1 (one complementary, one with no values) and one of
-// company 2, plus an overdue title far enough back to have its own period.
+// Titles of 2031 for two customers of company 1 (one the balance title of another, one with no values) and
+// one of company 2, plus an overdue title far enough back to have its own period.
 class RelatoriosReceber : public TSessaoDemo {
 protected:
     void SetUp() override {
@@ -49,6 +50,9 @@ protected:
                             ? QVariant(QDate::fromString(QString::fromLatin1(t.Pagamento), Qt::ISODate))
                             : QVariant()},
                  {"COMP", QString::fromLatin1(t.Complementar)}});
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET SALDO_DE=(SELECT CODIGO FROM FIN_CTARECEBER WHERE "
+                           "DOCUMENTO='T-02') WHERE DOCUMENTO='T-03'"));
         Con().ExecSQL(
             QStringLiteral("INSERT INTO FIN_CTARECEBER (EMPRESA, CLIENTE, VENDEDOR, DOCUMENTO, DATA, "
                            "VENCIMENTO, VALOR) VALUES (1, 2, 1, 'ATR-1', :D, :D, 77.7)"),
@@ -86,7 +90,7 @@ TEST_F(RelatoriosReceber, ExtratoComTudoEmTodosListaOsTitulosDaEmpresaNaOrdem) {
     EXPECT_TRUE(t.contains(QStringLiteral("Totais =>")));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+300,00\\s+210,00"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Totais =>\\s+50,00\\s+50,00"))));
-    // The complementary T-03 is the rest of a title already counted: paid, but not receivable again.
+    // The balance title T-03 is the rest of T-02, counted already: paid, but not receivable again.
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("A Receber:\\s+300,00"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Valor Pago:\\s+260,00"))));
     EXPECT_TRUE(t.contains(QRegularExpression(QStringLiteral("Saldo a Receber:\\s+40,00"))));
@@ -113,8 +117,9 @@ TEST_F(RelatoriosReceber, OrdemPagamentoFiltraPelaDataDePagamento) {
     EXPECT_TRUE(Texto(filtro).contains(QStringLiteral("EMISSÃO: 05/01/2031")));
 }
 
-// Settled by due date prints a signed difference, by payment date its size; the complementary title counts
-// as paid but not as receivable; the history groups by customer with no balance clipped.
+// Settled by due date prints a signed difference, by payment date its size; the balance title counts as paid
+// but not as receivable beside the title it came from; the history groups by customer with no balance
+// clipped.
 TEST_F(RelatoriosReceber, QuitadasEHistoricoDeixamComplementaresForaDoAReceber) {
     const TCasoListagem casos[] = {
         {TFiltroReceber::Receber,
@@ -145,6 +150,58 @@ TEST_F(RelatoriosReceber, QuitadasEHistoricoDeixamComplementaresForaDoAReceber) 
         filtro.Tipo = c.Tipo;
         ConferirListagem(Texto(filtro), c);
     }
+}
+
+// A customer's 100,00 paid 40,00, its balance of 60,00 left as a title of its own as the settlement leaves
+// it: the statement and the customer's history find 60,00 to receive, and so does a statement of the days
+// when only the balance falls due; its balance paid too, the settled lists find nothing between them, over
+// the year and over the balance's days alone.
+TEST_F(RelatoriosReceber, SaldoDoRecebimentoParcialContadoUmaVezSo) {
+    const QDate emissao(2031, 4, 1), pagamento(2031, 4, 10);
+    const int saldo = SaldoDePagamentoParcialTeste(Con(), TituloReceber, QStringLiteral("R-100"), 4, emissao,
+                                                   Currency(100), pagamento, Currency(40));
+    ASSERT_GT(saldo, 0);
+    filtro.Cliente = QStringLiteral("4");
+    // The year, and May alone, where the balance falls due (30 days after the payment).
+    const QDate ano(2031, 1, 1), fimDoAno(2031, 12, 31), maio(2031, 5, 1), fimDeMaio(2031, 5, 31);
+    const QString extrato = QStringLiteral("Extrato do Contas a Receber");
+    const QString historico = QStringLiteral("Histórico de Cliente");
+    ConferirNosPeriodos(
+        filtro, CriarRelatorioReceber,
+        {{ano,
+          fimDoAno,
+          {TFiltroReceber::Extrato,
+           extrato,
+           {"A Receber:\\s+100,00", "Valor Pago:\\s+40,00", "Saldo a Receber:\\s+60,00"},
+           {"120,00"}}},
+         {ano,
+          fimDoAno,
+          {TFiltroReceber::Historico,
+           historico,
+           {"A Receber:\\s+100,00",
+            "Saldo a Receber:\\s+60,00[\\s\\S]*Total Global =>[\\s\\S]*Saldo a Receber:\\s+60,00"},
+           {"120,00"}}},
+         {maio,
+          fimDeMaio,
+          {TFiltroReceber::Extrato,
+           extrato,
+           {"R-100-\\(P\\)", "RECEBER", "A Receber:\\s+60,00", "Valor Pago:\\s+0,00",
+            "Saldo a Receber:\\s+60,00"},
+           {}}},
+         {maio,
+          fimDeMaio,
+          {TFiltroReceber::Historico, historico, {"A Receber:\\s+60,00", "Saldo a Receber:\\s+60,00"}, {}}}});
+
+    // Settled, by due date or by payment date, over the year or over the balance's days alone.
+    BaixarTituloTeste(Con(), TituloReceber, saldo, pagamento.addDays(30), Currency(60), false);
+    const QString quitadas = QStringLiteral("Contas Quitadas");
+    const QStringList ano100{"A Receber:\\s+100,00", "Valor Pago:\\s+100,00", "Diferença:\\s+0,00"};
+    const QStringList maio60{"A Receber:\\s+60,00", "Valor Pago:\\s+60,00", "Diferença:\\s+0,00"};
+    ConferirNosPeriodos(filtro, CriarRelatorioReceber,
+                        {{ano, fimDoAno, {TFiltroReceber::QuitadasVencimento, quitadas, ano100, {}}},
+                         {ano, fimDoAno, {TFiltroReceber::QuitadasPagamento, quitadas, ano100, {}}},
+                         {maio, fimDeMaio, {TFiltroReceber::QuitadasVencimento, quitadas, maio60, {}}},
+                         {maio, fimDeMaio, {TFiltroReceber::QuitadasPagamento, quitadas, maio60, {}}}});
 }
 
 TEST_F(RelatoriosReceber, AtrasadasDoPeriodoComSuaRestricao) {
@@ -184,8 +241,14 @@ TEST_F(RelatoriosReceber, CodigoDigitadoNaoViraSql) {
     EXPECT_EQ(
         consulta.Sql().toStdString(),
         std::string(
-            "SELECT * FROM VIEW_FIN_CTARECEBER WHERE EMPRESA=:EMPRESA AND "
-            "(VENCIMENTO>=:FATIA_INICIO AND VENCIMENTO<=:FATIA_FIM) ORDER BY VENCIMENTO, NOME_CLIENTE"));
+            "SELECT VIEW_FIN_CTARECEBER.*, IIF((VIEW_FIN_CTARECEBER.COMPLEMENTAR='S' AND "
+            "VIEW_FIN_CTARECEBER.SALDO_DE IS NOT NULL AND EXISTS (SELECT 1 FROM VIEW_FIN_CTARECEBER O WHERE "
+            "O.CODIGO=VIEW_FIN_CTARECEBER.SALDO_DE AND (EMPRESA=:EMPRESA AND (VENCIMENTO>=:PERIODO_INICIO "
+            "AND "
+            "VENCIMENTO<=:PERIODO_FIM)))), 'S', 'N') AS SALDO_CONTADO FROM VIEW_FIN_CTARECEBER WHERE "
+            "EMPRESA=:EMPRESA AND (VENCIMENTO>=:FATIA_INICIO AND VENCIMENTO<=:FATIA_FIM) ORDER BY "
+            "VENCIMENTO, "
+            "NOME_CLIENTE"));
 }
 
 // Every kind and order of the receivable reports reads cleanly with the widest values a title carries:

@@ -183,6 +183,19 @@ BEGIN
     RETURN HISTORICO;
 END^
 
+-- Whether a sale document bills, in the billing and commission reports: a sale going out (OPERACAO "S"),
+-- concluded; not one still open, nor an entry, a cancelled invoice or a voided number, nor one whose NF-e the
+-- authority denied (which frees the sale as a voided number does, and leaves OPERACAO as it was). "S" or "N".
+CREATE FUNCTION FN_VENDA_FATURADA (STATUS VARCHAR(3), OPERACAO VARCHAR(1), TRANSMITIDO VARCHAR(15))
+RETURNS VARCHAR(1)
+AS
+BEGIN
+    IF (COALESCE(STATUS, 'N') = 'S' AND COALESCE(OPERACAO, 'S') = 'S'
+        AND COALESCE(TRANSMITIDO, 'NAO') <> 'DENEGADA') THEN
+        RETURN 'S';
+    RETURN 'N';
+END^
+
 -- A purchase's payables (COMPRA) carry its supplier (the carrier for the freight), invoice number and series,
 -- and the history the purchase gave them (FN_COMPRA_HISTORICO) while they still hold it: a correction of
 -- those, on any path, reaches its payables. A paid one keeps what it was paid on, so the correction is

@@ -33,6 +33,7 @@
 #include "nfe/transmission/webservices/NFeInutilizacao.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
+#include "platform/core/Formatos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Dataset.h"
@@ -4953,6 +4954,78 @@ TEST_F(NotasEmitidas, SituacaoDeNFeDenegadaRegistradaComoDenegada) {
             1)
             << duplo->Textos().join('\n').toStdString();
     }
+}
+
+// Of a day's sales, those that bill are what the billing and commission reports count under "Saídas": an
+// NF-e the authority authorised (seller 1, at 3 %) counts; one whose use it denied (seller 7, at 5 %), the
+// demo's express sale still open and a sale never concluded do not, in any report of the family. Under
+// "Todas" the denied one is still listed.
+TEST_F(NotasEmitidas, NFeDenegadaNaoFaturaNemPagaComissao) {
+    Con().ExecSQL(S("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, NOME, COMISSAO) VALUES (7, 'VENDEDOR', "
+                    "'BEATRIZ VENDAS', 5)"));
+    const auto nova = [](int vendedor) {
+        const int venda = NovaVenda();
+        TCabecalhoNotaFiscal n;
+        EXPECT_TRUE(TNotaFiscal::Carregar(venda, n));
+        n.Vendedor = vendedor;
+        EXPECT_TRUE(TNotaFiscal::Gravar(n));
+        return venda;
+    };
+    const int autorizada = nova(1);
+    ASSERT_EQ(Enviar(autorizada), TResultadoEnvio::Autorizado);
+    TAutorizacaoTeste::Instancia().ProgramarResultados(
+        {{302, S("Uso Denegado: Irregularidade fiscal do destinatário")}});
+    const int denegada = nova(7);
+    ASSERT_EQ(Enviar(denegada), TResultadoEnvio::Denegado);
+    ASSERT_EQ(Coluna(denegada, "NFE_TRANSMITIDO").toString(), S("DENEGADA"));
+    nova(7);
+
+    const QString total =
+        QRegularExpression::escape(Formatos::Decimais(Coluna(autorizada, "TOTAL_NF").value<Currency>(), 2));
+    const QString comissao = QRegularExpression::escape(Formatos::Decimais(
+        Con()
+            .QueryValue(S("SELECT COMISSAO_VENDA FROM VIEW_COMISSAO WHERE CODIGO=:C"), {{S("C"), autorizada}})
+            .value<Currency>(),
+        2));
+    using TF = TFiltroFaturamento;
+    const QString somaItens = S("SOMA TOTAL ----->\\s+3\\s+%1\\s+\\S+\\s+\\S+\\s+%1").arg(total);
+    const TCasoListagem casos[] = {
+        {TF::NotasFiscais, S("RELATÓRIO DE NOTA FISCAL"), {S("Totais =>\\s+%1\\s").arg(total)}, {}},
+        {TF::PorVendedores, S("FATURAMENTO DE VENDEDORES"), {S("Total =>\\s+%1").arg(total)}, {S("BEATRIZ")}},
+        {TF::ComissaoSintetico,
+         S("COMISSÃO DE VENDEDORES"),
+         {S("Total =>\\s+%1\\s+%2").arg(total, comissao)},
+         {S("BEATRIZ")}},
+        {TF::ComissaoAnalitico,
+         S("COMISSÃO DE VENDEDORES"),
+         {S("Total =>\\s+%1\\s+%2").arg(total, comissao)},
+         {S("BEATRIZ")}},
+        {TF::AnaliticoClientes,
+         S("FATURAMENTO ANALÍTICO DE NOTAS FISCAIS POR CLIENTES"),
+         {somaItens},
+         {S("BEATRIZ")}},
+        {TF::AnaliticoProdutos, S("FATURAMENTO ANALÍTICO DE NOTAS FISCAIS POR PRODUTOS"), {somaItens}, {}},
+        {TF::RankingClientes, S("RANKING DE CLIENTES"), {S("Totais =>\\s+%1\\s+100,00%").arg(total)}, {}},
+        {TF::RankingVendedores,
+         S("RANKING DE REPRESENTANTES"),
+         {S("CARLOS EDUARDO LIMA\\s+%1\\s+100,00%").arg(total)},
+         {S("BEATRIZ")}},
+        {TF::RankingFormaPagto,
+         S("RANKING DE FORMAS DE PAGAMENTOS"),
+         {S("Totais =>\\s+%1\\s+100,00%").arg(total)},
+         {}},
+        {TF::Cfop, S("TOTAIS POR C.F.O.P."), {S("Totais =>\\s+1\\s+\\d+\\s+%1").arg(total)}, {}},
+    };
+    TF f;
+    f.NotaFiscal = TF::Saidas;
+    f.DataIni = f.DataFim = QDate::currentDate();
+    for (const TCasoListagem& c : casos) {
+        f.Relatorio = c.Tipo;
+        ConferirListagem(TextoListagem(*CriarRelatorioFaturamento(f)), c);
+    }
+    f.NotaFiscal = TF::Todas;
+    f.Relatorio = TF::PorVendedores;
+    EXPECT_TRUE(TextoListagem(*CriarRelatorioFaturamento(f)).contains(S("Representante: BEATRIZ VENDAS")));
 }
 
 // A voiding the authority registered whose answer was lost, asked again: answered that this very range is
