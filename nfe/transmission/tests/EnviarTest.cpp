@@ -154,6 +154,14 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
         QString motivo;
     } casos[] = {
         {"limpa", [](TNFe&) {}, 100, QStringLiteral("Autorizado o uso da NF-e")},
+        // A CNPJ of twelve digits or letters, since July 2026, with its check digits as the Receita's rule.
+        {"destinatário de CNPJ alfanumérico",
+         [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("12ABC34501DE35"); }, 100,
+         QStringLiteral("Autorizado o uso da NF-e")},
+        {"208", [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("12ABC34501DE36"); }, 208,
+         QStringLiteral("Rejeição: CNPJ do destinatário inválido")},
+        {"208 numérico", [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("44555666000182"); }, 208,
+         QStringLiteral("Rejeição: CNPJ do destinatário inválido")},
         {"528",
          [&](TNFe& n) {
              n.Det[0].Imposto.ICMS.vICMS += centavo * 2;
