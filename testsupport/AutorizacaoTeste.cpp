@@ -1,4 +1,5 @@
 #include "testsupport/AutorizacaoTeste.h"
+#include "platform/core/Validador.h"
 
 #include "platform/core/Currency.h"
 #include "platform/core/Excecoes.h"
@@ -137,6 +138,24 @@ std::optional<TAutorizacaoTeste::TResultado> PagamentoOutroSemDescricao(const TD
 // base and rate (CST 00, 10, 20 and 70 of a normal invoice, R$ 0,01 either way), the totals of the base and
 // of the ICMS against the items' sums, a payment 99 without its description, and payments above the total
 // without change (a normal or complementary invoice). 100 when all pass.
+// The check digits the authority computes itself: the key's (each character weighs its code minus 48, so a
+// CNPJ's letters count as the Receita's rule says), the issuer's CNPJ and the addressee's.
+TAutorizacaoTeste::TResultado RegrasDosDocumentos(const TDocumentoXml& doc, _xmlNode* infNFe,
+                                                  const QString& chave) {
+    using namespace Validador::Interno;
+    if (chave.size() != 44 || QChar(u'0' + Mod11(SomaCiclica(chave, 43, 9))) != chave.at(43))
+        return {253, QStringLiteral("Rejeição: Digito Verificador da chave de acesso composta inválida")};
+    const QString emitente = TextoEm(doc, QStringLiteral("CNPJ"),
+                                     doc.Elemento(QStringLiteral("emit"), GNameSpaceAutorizacao, infNFe));
+    if (!emitente.isEmpty() && !Validador::CNPJValido(emitente))
+        return {207, QStringLiteral("Rejeição: CNPJ do emitente inválido")};
+    _xmlNode* dest = doc.Elemento(QStringLiteral("dest"), GNameSpaceAutorizacao, infNFe);
+    const QString destinatario = dest ? TextoEm(doc, QStringLiteral("CNPJ"), dest) : QString();
+    if (!destinatario.isEmpty() && !Validador::CNPJValido(destinatario))
+        return {208, QStringLiteral("Rejeição: CNPJ do destinatário inválido")};
+    return {};
+}
+
 TAutorizacaoTeste::TResultado Regras(const TDocumentoXml& doc, _xmlNode* infNFe) {
     const TAutorizacaoTeste::TResultado beneficio = RegraBeneficioFiscal(doc, infNFe);
     if (beneficio.cStat != 100) return beneficio;
@@ -251,6 +270,7 @@ QStringList TAutorizacaoTeste::Protocolar(const QString& lote) {
         QString digVal = i < digests.size() ? TDocumentoXml::Texto(digests[i]) : QString();
         if (FDigestTrocado) digVal = QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
         TResultado r = FResultados.isEmpty() ? TResultado() : FResultados.takeFirst();
+        if (r.cStat == 100) r = RegrasDosDocumentos(doc, infs[i], chave);
         if (r.cStat == 100) r = RegrasDoDestino(doc, infs[i]);
         if (r.cStat == 100) r = Regras(doc, infs[i]);
         // As the real authority: a number it authorised is not authorised again, under its key (204, or 205

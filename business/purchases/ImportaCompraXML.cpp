@@ -9,6 +9,7 @@
 #include "business/masterdata/CadastroProduto.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/core/Funcoes.h"
+#include "platform/core/Validador.h"
 #include "platform/ui/Mensagens.h"
 
 #include "nfe/document/EnumsFiscais.h"
@@ -50,7 +51,7 @@ int CodigoNumerico(const QString& codigo, int seNaoNumero = -1) {
 
 // A natural person has an 11-digit document.
 QString Classificacao(const QString& documento) {
-    return Texto::SomenteNumeros(documento).size() == 11 ? Q("F") : Q("J");
+    return Validador::DocumentoLimpo(documento).size() == 11 ? Q("F") : Q("J");
 }
 
 // A party the register lacks, as the invoice describes it.
@@ -104,7 +105,7 @@ int ParteOuNova(const TParteNova& p) {
 // The invoice's carrier, registered when the register lacks it; 0 when the invoice names none.
 int Transportadora(const TNFe& nfe) {
     const TTransporta& t = nfe.Transp.Transporta;
-    if (Texto::SomenteNumeros(t.CNPJCPF).isEmpty()) return 0;
+    if (Validador::DocumentoLimpo(t.CNPJCPF).isEmpty()) return 0;
     return ParteOuNova({.Tipo = Q("TRANSPORTADORA"),
                         .Documento = t.CNPJCPF,
                         .IE = t.IE,
@@ -315,14 +316,14 @@ void GravarPagar(const TCabecalho& c, int fornecedor, const QString& documento, 
          {Q("ORIGEM"), frete ? Q("FRETE") : Q("COMPRA")}});
 }
 
-// The digits of the session company's CNPJ; empty, and the user told to fill it in, when Configurações has
-// none: no supplier's invoice can be matched to the company without it.
+// The session company's CNPJ as documents carry it; empty, and the user told to fill it in, when
+// Configurações has none: no supplier's invoice can be matched to the company without it.
 QString CNPJDaEmpresa() {
-    const QString cnpj =
-        Texto::SomenteNumeros(ConexaoSessao()
-                                  .QueryValue(Q("SELECT CNPJ FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"),
-                                              {{Q("EMPRESA"), EmpresaSessao()}})
-                                  .toString());
+    const QString cnpj = Validador::DocumentoLimpo(
+        ConexaoSessao()
+            .QueryValue(Q("SELECT CNPJ FROM CONFIG_PARAMETROS WHERE EMPRESA=:EMPRESA"),
+                        {{Q("EMPRESA"), EmpresaSessao()}})
+            .toString());
     if (cnpj.isEmpty())
         MensagemAlerta(Q("O CNPJ da empresa não está preenchido em Configurações. Preencha-o para importar "
                          "notas de fornecedores."));
@@ -332,7 +333,7 @@ QString CNPJDaEmpresa() {
 // An invoice addressed to another company (or person) than the one of CNPJ `empresa` is refused, naming
 // its addressee.
 bool DeOutroDestinatario(const TNFe& nfe, const QString& empresa) {
-    const QString destinatario = Texto::SomenteNumeros(nfe.Dest.CNPJCPF);
+    const QString destinatario = Validador::DocumentoLimpo(nfe.Dest.CNPJCPF);
     if (destinatario == empresa) return false;
     const QString documento = nfe.Dest.CNPJCPF.isEmpty() ? nfe.Dest.idEstrangeiro : nfe.Dest.CNPJCPF;
     MensagemAlerta(Q("Esta NF-e não é destinada a esta empresa.\r\n\r\nDestinatário: %1 (%2)\r\n\r\n"
@@ -369,7 +370,7 @@ int TImportaCompraXML::Importar(const TNFe& nfe) {
     Transaction t(ConexaoSessao());
     // Before the register and the purchases are read: two seats importing the same invoice at once take
     // turns, and the second finds it imported (and its supplier registered once).
-    const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
+    const QString emitente = Validador::DocumentoLimpo(nfe.Emit.CNPJCPF);
     if (!ReservarEmitente(emitente)) {
         t.Rollback();
         MensagemAviso(Q("Uma nota deste fornecedor está sendo importada em outro computador neste momento, e "

@@ -35,7 +35,7 @@ const QString& CondicaoMesmaNota() {
 
 QString DocumentoEmitente(const QString& cpfCnpj) {
     static const QRegularExpression pontuacao(QStringLiteral("[./-]"));
-    static const QRegularExpression cpfOuCnpj(QStringLiteral("^([0-9]{11}|[0-9]{14})$"));
+    static const QRegularExpression cpfOuCnpj(QStringLiteral("^([0-9]{11}|[0-9A-Z]{12}[0-9]{2})$"));
     const QString digitos = QString(cpfCnpj).remove(pontuacao).trimmed();
     if (!cpfOuCnpj.match(digitos).hasMatch()) return {};
     const bool valido = digitos.size() == 11 ? Validador::CPFValido(digitos) : Validador::CNPJValido(digitos);

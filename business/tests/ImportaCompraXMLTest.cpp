@@ -1378,6 +1378,60 @@ TEST_F(ImportacaoCompra, EmitentePessoaFisicaTemAAssinaturaConferida) {
     EXPECT_GT(Parte(cpf), 0);
 }
 
+// A supplier registered since July 2026 has a CNPJ with letters (the Receita's example 12.ABC.345/01DE-35)
+// and issues under a key that holds them. Its authorised XML has its signature checked as any other's (an
+// altered one, or one signed by another company, is refused) and is imported, the supplier registered with
+// its CNPJ and the usual mask.
+TEST_F(ImportacaoCompra, FornecedorDeCNPJAlfanumericoImportado) {
+    QTemporaryDir pasta;
+    const QString chave = QStringLiteral("35180834128745000152550010000474281920007498");
+    // Its check digit worked out by hand, each character weighing its code minus 48.
+    const QString chaveAlfanumerica = QStringLiteral("35180812ABC34501DE35550010000474281920007496");
+    const QString amostra = Gravar(pasta, chaveAlfanumerica + QStringLiteral("-nfe.xml"),
+                                   LerTexto(ComFrete)
+                                       .replace(chave, chaveAlfanumerica)
+                                       .replace(QStringLiteral("<CNPJ>34128745000152</CNPJ>"),
+                                                QStringLiteral("<CNPJ>12ABC34501DE35</CNPJ>")));
+    QTemporaryDir assinada, porOutra;
+    const QString texto = LerTexto(
+        AmostraAssinadaPor(amostra, assinada.path(),
+                           TPkiTeste::Instancia().ArquivoEmitentePFX(QStringLiteral("12ABC34501DE35"))));
+    const struct {
+        const char* caso;
+        QString texto;
+        QString mensagem;
+    } recusas[] = {
+        {"alterado",
+         QString(texto).replace(QStringLiteral("<vNF>347.28</vNF>"), QStringLiteral("<vNF>999999.99</vNF>")),
+         GAlterada},
+        {"certificado de outra empresa",
+         LerTexto(
+             AmostraAssinadaPor(amostra, porOutra.path(),
+                                TPkiTeste::Instancia().ArquivoEmitentePFX(QStringLiteral("98XYZ76501AB46")))),
+         QStringLiteral("O certificado digital que assinou este XML (CNPJ 98XYZ76501AB46) não pertence ao "
+                        "emitente da nota (CNPJ 12ABC34501DE35).")},
+    };
+    const QList<int> antes = Linhas();
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.caso);
+        const QString dito = Recusa(Gravar(pasta, QStringLiteral("nota.xml"), c.texto));
+        EXPECT_TRUE(dito.endsWith(c.mensagem)) << dito.toStdString();
+        EXPECT_EQ(Linhas(), antes);
+    }
+
+    duplo->Mensagens.clear();
+    const int codigo = importacao.ImportarArquivo(Gravar(pasta, QStringLiteral("nota.xml"), texto));
+    ASSERT_GT(codigo, 0) << duplo->Textos().join('\n').toStdString();
+    const ResultSet fornecedor = Con().Query(
+        QStringLiteral("SELECT P.CPF_CNPJ, P.CLASSIFICACAO, P.TIPO FROM COMPRAS C JOIN CAD_CLIENTES P "
+                       "ON P.CODIGO=C.FORNECEDOR WHERE C.CODIGO=:C"),
+        {{QStringLiteral("C"), codigo}});
+    ASSERT_EQ(fornecedor.Linhas.size(), 1u);
+    EXPECT_EQ(fornecedor.Linhas[0][0].toString(), QStringLiteral("12.ABC.345/01DE-35"));
+    EXPECT_EQ(fornecedor.Linhas[0][1].toString(), QStringLiteral("J"));
+    EXPECT_EQ(fornecedor.Linhas[0][2].toString(), QStringLiteral("FORNECEDOR"));
+}
+
 // Without signature (and namespace) or without protocol nothing can be checked: the user decides.
 TEST_F(ImportacaoCompra, XMLSemAssinaturaOuSemProtocoloPerguntaAntesDeImportar) {
     QString semAssinatura = LerTexto(ComFrete);

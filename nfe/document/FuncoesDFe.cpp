@@ -75,18 +75,18 @@ QString MontarChaveAcesso(int cUF, const QDateTime& dataEmissao, const QString& 
     else if (cNF < -1)
         cNF = 0;
     const QDate d = dataEmissao.date();
-    const QString chave43 = Campo(QString::number(cUF), 2) + Texto::IntToStrZero(d.year() % 100, 2) +
-                            Texto::IntToStrZero(d.month(), 2) + Campo(Texto::SomenteNumeros(cnpjCpf), 14) +
-                            Campo(QString::number(modelo), 2) + Campo(QString::number(serie), 3) +
-                            Campo(QString::number(nNF), 9) + Campo(QString::number(tpEmis), 1) +
-                            Campo(QString::number(cNF), 8);
+    const QString chave43 =
+        Campo(QString::number(cUF), 2) + Texto::IntToStrZero(d.year() % 100, 2) +
+        Texto::IntToStrZero(d.month(), 2) + Campo(Validador::DocumentoLimpo(cnpjCpf), 14) +
+        Campo(QString::number(modelo), 2) + Campo(QString::number(serie), 3) +
+        Campo(QString::number(nNF), 9) + Campo(QString::number(tpEmis), 1) + Campo(QString::number(cNF), 8);
     int dv = 0;
     CalcularDVChave(dv, chave43);
     return chave43 + QString::number(dv);
 }
 
 QString FormatarChaveEmGrupos(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
+    const QString d = ChaveLimpa(chave);
     QString r;
     for (qsizetype i = 0; i < d.size(); i += 4)
         r += d.mid(i, 4) + QLatin1Char(' ');

@@ -6,6 +6,8 @@
 #include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <iterator>
 
@@ -106,8 +108,25 @@ bool UFValida(const QString& uf) {
     return uf == QLatin1String("EX") || UFToCodigoUF(uf) > 0;
 }
 
+QString ChaveLimpa(const QString& texto) {
+    const auto digito = [](char16_t c) { return c >= '0' && c <= '9'; };
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && !digito(texto.at(inicio).unicode()))
+        ++inicio;
+    QString r;
+    r.reserve(texto.size() - inicio);
+    for (qsizetype i = inicio; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (digito(c) || (c >= 'A' && c <= 'Z'))
+            r.append(QChar(c));
+        else if (c >= 'a' && c <= 'z')
+            r.append(QChar(c - 32));
+    }
+    return r;
+}
+
 bool CalcularDVChave(int& dv, const QString& chave43) {
-    const QString d = Texto::SomenteNumeros(chave43);
+    const QString d = ChaveLimpa(chave43);
     dv = 0;
     if (d.size() < 43) return false;
     dv = Validador::Interno::Mod11(Validador::Interno::SomaCiclica(d, 43, 9));
@@ -115,8 +134,9 @@ bool CalcularDVChave(int& dv, const QString& chave43) {
 }
 
 bool ValidarChaveAcesso(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
-    if (d.size() != 44) return false;
+    static const QRegularExpression forma(QRegularExpression::anchoredPattern(PadraoChaveAcesso));
+    const QString d = ChaveLimpa(chave);
+    if (!forma.match(d).hasMatch()) return false;
     int dv = 0;
     if (!CalcularDVChave(dv, d.left(43)) || dv != d[43].unicode() - '0') return false;
     if (!ValidarCodigoUF(Digitos(d, 1, 2)) || !AnoMesValido(d.mid(2, 4))) return false;
@@ -127,34 +147,34 @@ bool ValidarChaveAcesso(const QString& chave) {
 
 QString ExtrairModeloChave(const QString& chave) {
     if (!ValidarChaveAcesso(chave)) return {};
-    return Texto::SomenteNumeros(chave).mid(20, 2);
+    return ChaveLimpa(chave).mid(20, 2);
 }
 
 int ExtrairCodigoUFChave(const QString& chave) {
-    return Digitos(Texto::SomenteNumeros(chave), 1, 2);
+    return Digitos(ChaveLimpa(chave), 1, 2);
 }
 
 QString ExtrairCNPJChave(const QString& chave) {
-    return Texto::SomenteNumeros(chave).mid(6, 14);
+    return ChaveLimpa(chave).mid(6, 14);
 }
 
 int ExtrairSerieChave(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
+    const QString d = ChaveLimpa(chave);
     return ExtrairModeloChave(d) == QLatin1String("59") ? Digitos(d, 23, 31) : Digitos(d, 23, 25);
 }
 
 int ExtrairCodigoNumericoChave(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
+    const QString d = ChaveLimpa(chave);
     return ExtrairModeloChave(d) == QLatin1String("59") ? Digitos(d, 38, 43) : Digitos(d, 36, 43);
 }
 
 int ExtrairTipoEmissaoChave(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
+    const QString d = ChaveLimpa(chave);
     return ExtrairModeloChave(d) == QLatin1String("59") ? 0 : Digitos(d, 35, 35);
 }
 
 int ExtrairDVChave(const QString& chave) {
-    const QString d = Texto::SomenteNumeros(chave);
+    const QString d = ChaveLimpa(chave);
     return d.isEmpty() ? 0 : d.back().unicode() - '0';
 }
 
@@ -335,7 +355,7 @@ bool CPFValido(const QString& cpf) {
 }
 
 bool ValidarCNPJouCPF(const QString& documento) {
-    return Texto::SomenteNumeros(documento).size() > 11 ? CNPJValido(documento) : CPFValido(documento);
+    return Validador::CNPJouCPFValido(documento);
 }
 
 bool ValidarGTIN(const QString& gtin) {

@@ -21,7 +21,13 @@ inline bool ValidarSiglaUF(const QString& uf) {
     return UFValida(uf);
 }
 
-// Access key: every routine keeps only the digits, so "NFe" + key (the Id of infNFe) is accepted.
+// Access key: six digits, the issuer's CNPJ (twelve digits or capital letters since July 2026 and two
+// digits), then 26 digits; its check digit weighs each character as its code minus 48.
+inline const QString PadraoChaveAcesso = QStringLiteral("[0-9]{6}[0-9A-Z]{12}[0-9]{26}");
+// A key or an Id as documents carry it: the prefix before its first digit ("NFe", "ID") dropped, then
+// digits and capital letters (small ones read as capitals); blanks and punctuation dropped. Every routine
+// below reads the key through it, so the Id of infNFe is accepted as the key.
+QString ChaveLimpa(const QString& texto);
 bool CalcularDVChave(int& dv, const QString& chave43);
 bool ValidarChaveAcesso(const QString& chave);
 QString ExtrairModeloChave(const QString& chave);

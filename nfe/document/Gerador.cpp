@@ -6,8 +6,10 @@
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -314,7 +316,7 @@ void TGerador::wCampo(TdfTipoCampo tipo, const QString& idCampo, const QString& 
 
 void TGerador::wCampoCNPJCPF(const QString& id1, const QString& id2, const QString& cnpjCpf, bool obrigatorio,
                              bool preencheZeros) {
-    QString digitos = Texto::SomenteNumeros(cnpjCpf.trimmed());
+    QString digitos = Validador::DocumentoLimpo(cnpjCpf.trimmed());
     qsizetype n = digitos.size();
     const int ocorrencias = obrigatorio ? 1 : 0;
     if (n >= 1 && n <= 11) {
@@ -344,11 +346,24 @@ void TGerador::wCampoCNPJ(const QString& id, const QString& cnpj, int cPais, boo
         wCampo(tcStr, id, QStringLiteral("CNPJ"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = Texto::SomenteNumeros(cnpj.trimmed());
-    wCampo(tcEsp, id, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, digitos,
+    const QString documento = Validador::DocumentoLimpo(cnpj.trimmed());
+    // Not tcEsp, which takes digits only: a CNPJ's first twelve places take letters, and CNPJValido checks
+    // every place. No CNPJ at all is still reported as no number too, as tcEsp did.
+    wCampo(tcStr, id, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, documento,
            QStringLiteral("CNPJ(MF)"));
-    if (!CNPJValido(digitos))
+    if (documento.isEmpty())
         wAlerta(id, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+    if (!CNPJValido(documento))
+        wAlerta(id, QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), QStringLiteral("Conteúdo inválido"));
+}
+
+void TGerador::wCampoChave(const QString& id, const QString& tag, const QString& chave,
+                           const QString& descricao) {
+    static const QRegularExpression forma(QRegularExpression::anchoredPattern(PadraoChaveAcesso));
+    const QString caracteres = ChaveLimpa(chave);
+    wCampo(tcStr, id, tag, 44, 44, 1, caracteres, descricao);
+    if (!caracteres.isEmpty() && !forma.match(caracteres).hasMatch())
+        wAlerta(id, tag, descricao, QStringLiteral("Conteúdo inválido"));
 }
 
 void TGerador::wCampoCPF(const QString& id, const QString& cpf, int cPais, bool obrigatorio) {

@@ -50,11 +50,13 @@ public:
     void wCampo(TdfTipoCampo tipo, const QString& id, const QString& tag, int min, int max, int ocorrencias,
                 const QVariant& valor, const QString& descricao = {}, bool parseTextoXML = true,
                 const QString& atributo = {});
-    // CNPJ or CPF chosen by the number of digits.
+    // CNPJ or CPF chosen by the number of characters (a CNPJ keeps its letters).
     void wCampoCNPJCPF(const QString& id1, const QString& id2, const QString& cnpjCpf,
                        bool obrigatorio = true, bool preencheZeros = true);
-    // CNPJ (CPF) of a party: its digits for Brazil (1058), an empty element for any other country.
+    // CNPJ (CPF) of a party: its characters for Brazil (1058), an empty element for any other country.
     void wCampoCNPJ(const QString& id, const QString& cnpj, int cPais, bool obrigatorio);
+    // An access key, required: its characters (ChaveLimpa), an alert when they lack the key's form.
+    void wCampoChave(const QString& id, const QString& tag, const QString& chave, const QString& descricao);
     void wCampoCPF(const QString& id, const QString& cpf, int cPais, bool obrigatorio);
     // Adds one alert line built from Opcoes().FormatoAlerta; a blank alert adds nothing.
     void wAlerta(const QString& id, const QString& tag, const QString& descricao, const QString& alerta);

@@ -24,7 +24,7 @@ TNFeW::TNFeW(TNFe& AOwner) : FNFe(AOwner) {
 }
 
 QString TNFeW::ObterNomeArquivo() const {
-    return Texto::SomenteNumeros(FNFe.infNFe.ID) + QStringLiteral("-nfe.xml");
+    return ChaveLimpa(FNFe.infNFe.ID) + QStringLiteral("-nfe.xml");
 }
 
 QString TNFeW::DataHoraComFuso(const QDateTime& dataHora) const {
@@ -156,7 +156,7 @@ void TNFeW::GerarAssinatura() {
         break;
     }
     if (!gerar) return;
-    FNFe.signature.URI = QStringLiteral("#NFe") + Texto::SomenteNumeros(FNFe.infNFe.ID);
+    FNFe.signature.URI = QStringLiteral("#NFe") + ChaveLimpa(FNFe.infNFe.ID);
     FNFe.signature.Gerador().Opcoes().IdentarXML = FGerador.Opcoes().IdentarXML;
     FNFe.signature.GerarXML();
     FGerador.wTexto(FNFe.signature.Gerador().ArquivoFormatoXML());

@@ -109,10 +109,10 @@ void TNFeW::GerarNFref() {
                        QStringLiteral("Quantidade de Documento Fiscal"));
 }
 
-// An access key of another document: its digits, checked as a key.
+// An access key of another document: its characters, checked as a key.
 void TNFeW::GerarChaveReferenciada(const QString& id, const QString& tag, const QString& chave,
                                    const QString& descricao) {
-    FGerador.wCampo(tcEsp, id, tag, 44, 44, 1, Texto::SomenteNumeros(chave), descricao);
+    FGerador.wCampoChave(id, tag, chave, descricao);
     if (!ValidarChaveAcesso(chave)) FGerador.wAlerta(id, tag, descricao, ConteudoInvalido);
 }
 

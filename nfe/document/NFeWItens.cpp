@@ -186,7 +186,8 @@ void TNFeW::GerarDetExport(int i) {
             Campo(tcStr, "I53", "nRE", 0, 12, 1, d.nRE, descRE);
             if (!ValidarNumeroRE(d.nRE)) Alerta("I53", "nRE", descRE, ConteudoInvalido);
             const char* const descChave = "Chave de acesso das NF-e referenciadas";
-            Campo(tcEsp, "I54", "chNFe", 44, 44, 1, Texto::SomenteNumeros(d.chNFe), descChave);
+            FGerador.wCampoChave(QStringLiteral("I54"), QStringLiteral("chNFe"), d.chNFe,
+                                 QString::fromUtf8(descChave));
             if (!ValidarChaveAcesso(d.chNFe)) Alerta("I54", "chNFe", descChave, ConteudoInvalido);
             Campo(tcDe4, "I55", "qExport", 0, 15, 1, Moeda(d.qExport), "Qtde Exportada");
             FGerador.wGrupo(QStringLiteral("/exportInd"));

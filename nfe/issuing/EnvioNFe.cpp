@@ -136,7 +136,7 @@ QStringList ArquivosDaChave(TVzNFe& engine, int venda, const QString& chave) {
 
 // Answer 539 names the key the authority holds for this number ("[chNFe:3519...]").
 QString ChaveDaDuplicidade(const QString& motivo) {
-    static const QRegularExpression chave(Q("chNFe\\s*:?\\s*(\\d{44})"));
+    static const QRegularExpression chave(Q("chNFe\\s*:?\\s*(") + PadraoChaveAcesso + Q(")"));
     return chave.match(motivo).captured(1);
 }
 

@@ -36,7 +36,7 @@ int CEPInteiro(const QString& cep, const QString& quem) {
 // number is then the same invoice to the authority, never a second one with another key.
 int CodigoNumerico(const TVendaNFe& v, const TIde& ide) {
     const QString& chave = v.ChaveAcesso;
-    if (ValidarChaveAcesso(chave) && ExtrairCNPJChave(chave) == SomenteNumeros(v.Emitente.CNPJ) &&
+    if (ValidarChaveAcesso(chave) && ExtrairCNPJChave(chave) == Validador::DocumentoLimpo(v.Emitente.CNPJ) &&
         ExtrairModeloChave(chave).toInt() == ide.modelo && ExtrairSerieChave(chave) == ide.serie &&
         chave.mid(25, 9).toInt() == ide.nNF)
         return ExtrairCodigoNumericoChave(chave);
@@ -115,7 +115,7 @@ void PreencherDestinatario(const TVendaNFe& v, TNFe& nfe) {
         TICMSVenda::OperacaoInterna(v.Emitente.UF, c.UF, dest.indIEDest == inNaoContribuinte, v.CFOP)
             ? doInterna
             : doInterestadual;
-    dest.CNPJCPF = SomenteNumeros(c.CPF_CNPJ);
+    dest.CNPJCPF = Validador::DocumentoLimpo(c.CPF_CNPJ);
     dest.ISUF.clear();
     dest.xNome = c.Nome.trimmed().left(60);
     TEndereco& end = dest.EnderDest;
@@ -229,7 +229,7 @@ void PreencherTransporte(const TVendaNFe& v, TTransp& transp) {
 
     if (v.Transportadora <= 0) return;
     const TRegistroCliente& t = v.Transportador;
-    transp.Transporta.CNPJCPF = SomenteNumeros(t.CPF_CNPJ);
+    transp.Transporta.CNPJCPF = Validador::DocumentoLimpo(t.CPF_CNPJ);
     transp.Transporta.IE = SomenteNumeros(t.RG_IE);
     transp.Transporta.xNome = t.Nome.trimmed();
     transp.Transporta.xEnder = t.Endereco.trimmed();
@@ -284,7 +284,7 @@ int IdCSRTVenda(const TRespTecNFe& respTec) {
 
 void MontarNFeVenda(const TVendaNFe& v, const TOpcoesNFeVenda& o, TNFe& nfe) {
     if (const int id = IdCSRTVenda(v.RespTec)) nfe.infRespTec.idCSRT = id;
-    nfe.infRespTec.CNPJ = SomenteNumeros(v.RespTec.CNPJ);
+    nfe.infRespTec.CNPJ = Validador::DocumentoLimpo(v.RespTec.CNPJ);
     nfe.infRespTec.xContato = v.RespTec.Contato;
     nfe.infRespTec.email = v.RespTec.Email;
     nfe.infRespTec.fone = SomenteNumeros(v.RespTec.Fone);

@@ -1,5 +1,6 @@
 #include "NotasEmitidas.h"
 
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/BaseDados.h"
 #include "nfe/issuing/EmissaoNFe.h"
 #include "nfe/issuing/EnvioNFe.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Excecoes.h"
 #include "platform/core/Rotinas.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/LogExcecao.h"
 #include "platform/ui/Mensagens.h"
@@ -489,7 +491,7 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, 
     NotaFiscal& n = engine.NotasFiscais()[0];
     engine.EventoNFe().Evento.Clear();
     TInfEvento& e = engine.EventoNFe().Evento.New().InfEvento;
-    e.CNPJ = GParametros ? Texto::SomenteNumeros(GParametros->Empresa.CNPJ) : QString();
+    e.CNPJ = GParametros ? Validador::DocumentoLimpo(GParametros->Empresa.CNPJ) : QString();
     e.dhEvento = QDateTime::currentDateTime();
     e.chNFe = n.NumID();
     e.nSeqEvento = sequencia;
@@ -509,7 +511,7 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarEvento(bool cancelamento, 
     }
     const TInfEventoCollectionItem& item = engine.EventoNFe().Evento.Items(0);
     const TRetInfEvento& r = item.RetInfEvento;
-    const QString id = Texto::SomenteNumeros(item.InfEvento.id);
+    const QString id = ChaveLimpa(item.InfEvento.id);
     const QString arquivo = (id.isEmpty() ? n.NumID() : id) + Q("-procEventoNFe.xml");
     return {r.cStat, r.xMotivo, r.nProt, r.XML, arquivo, sequencia};
 }
@@ -549,7 +551,7 @@ TNotasEmitidas::TRespostaEvento TNotasEmitidas::EnviarCancelamento(const TNotaEm
     if (!cancelamento.Resposta || nota.Chave.trimmed() != c.NFeChave()) return resposta;
     SalvarEventoDaSituacao(*cancelamento.Processado);
     const TRetInfEvento& r = *cancelamento.Resposta;
-    const QString id = Texto::SomenteNumeros(cancelamento.Processado->InfEvento.id);
+    const QString id = ChaveLimpa(cancelamento.Processado->InfEvento.id);
     TRespostaEvento registrado{r.cStat,
                                r.xMotivo,
                                r.nProt,

@@ -12,6 +12,7 @@
 #include "nfe/issuing/NotaFiscal.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
@@ -82,7 +83,7 @@ TProdutoNFe LerProdutoVendaNFe(int empresa, const QString& idProduto) {
         p.CBenef = r->CBenef;
         // Made by another company: its supplier's CNPJ goes with the line.
         if (p.IndEscala.toUpper() == Q("N"))
-            p.CNPJFabricante = Texto::SomenteNumeros(LerParteVendaNFe(r->Fornecedor).CPF_CNPJ);
+            p.CNPJFabricante = Validador::DocumentoLimpo(LerParteVendaNFe(r->Fornecedor).CPF_CNPJ);
     }
     p.UltimaCompra = UltimaCompraFiscalProduto(idProduto);
     return p;

@@ -7,6 +7,7 @@
 #include "nfe/transmission/NotaFiscal.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/crypto/CertificadoA1.h"
 #include "platform/xml/DocumentoXml.h"
 
@@ -310,7 +311,8 @@ TEsqueletoNFe LerEsqueleto(const std::optional<TDocumentoXml>& doc) {
         }
     }
     r.Id = TDocumentoXml::Atributo(infNFe, QStringLiteral("Id"));
-    static const QRegularExpression formaId(QStringLiteral("^NFe\\d{44}$"));
+    static const QRegularExpression formaId(
+        QRegularExpression::anchoredPattern(QStringLiteral("NFe") + PadraoChaveAcesso));
     if (!formaId.match(r.Id).hasMatch()) {
         l.Falha(QStringLiteral("o atributo Id do infNFe não é \"NFe\" seguido da chave de acesso"));
         return r;
@@ -374,7 +376,7 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
         // The signature is verified on the same tree, whatever encoding the file declares: the text was
         // decoded once, as that encoding says, and the tree holds its characters.
         if (!nota.VerificarAssinatura(*documento)) return Recusada(GAlterada);
-        const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
+        const QString emitente = Validador::DocumentoLimpo(nfe.Emit.CNPJCPF);
         const QString titular = CNPJDoCertificado(esqueleto.Certificado);
         // A person (CPF) signs with a certificate that carries no CNPJ: only a company's is compared.
         const bool pessoaFisica = emitente.size() == 11;
@@ -389,7 +391,7 @@ TConferenciaNFe ConferirNFeRecebida(NotaFiscal& nota, const QString& xml) {
     const TProcNFe& protocolo = nfe.procNFe;
     if (protocolo.nProt.trimmed().isEmpty()) {
         faltas << QStringLiteral("não traz o protocolo de autorização da SEFAZ");
-    } else if (Texto::SomenteNumeros(protocolo.chNFe) != chave ||
+    } else if (ChaveLimpa(protocolo.chNFe) != chave ||
                (esqueleto.Assinada && protocolo.digVal.trimmed() != esqueleto.DigestValue)) {
         return Recusada(GAlterada);
     }

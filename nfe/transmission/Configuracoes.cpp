@@ -4,6 +4,7 @@
 #include "nfe/transmission/VzDFe.h"
 #include "platform/core/ArquivoIni.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/crypto/CofreSegredos.h"
 
 #include <QCoreApplication>
@@ -512,13 +513,13 @@ QString TArquivosConf::GetPath(const QString& aPath, const QString& aLiteral, co
     for (TTagOrdenacaoPath item : OrdenacaoPath) {
         switch (item) {
         case opCNPJ: {
-            QString digitos = Texto::SomenteNumeros(cnpj);
+            QString digitos = Validador::DocumentoLimpo(cnpj);
             // The certificate's CNPJ, loaded now when it is configured and not loaded yet; no level when
             // there is none to load.
             if (digitos.isEmpty()) {
                 TDFeSSL& ssl = FConfiguracoes.SSL();
                 try {
-                    digitos = Texto::SomenteNumeros(ssl.CertCNPJ());
+                    digitos = Validador::DocumentoLimpo(ssl.CertCNPJ());
                 } catch (const std::exception&) {
                     digitos.clear();
                 }

@@ -7,6 +7,7 @@
 #include "nfe/transmission/WebServices.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/crypto/CertificadoA1.h"
 #include "platform/crypto/RaizesConfiaveis.h"
 
@@ -87,7 +88,7 @@ QString RecusaDoTitular(const TNFe& nfe, const TConferenciaNFe& conferencia) {
     if (conferencia.Certificado.isEmpty()) return {};
     const std::optional<TCertificadoA1> certificado = CertificadoDoSignatario(conferencia);
     if (!certificado) return QStringLiteral("O certificado digital que assinou este XML não pôde ser lido.");
-    const QString emitente = Texto::SomenteNumeros(nfe.Emit.CNPJCPF);
+    const QString emitente = Validador::DocumentoLimpo(nfe.Emit.CNPJCPF);
     if (emitente.size() == 11 && certificado->CPF() != emitente) {
         const QString titular = certificado->CPF();
         return QStringLiteral("O certificado digital que assinou este XML (CPF %1) não pertence ao emitente "

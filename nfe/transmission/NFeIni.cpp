@@ -4,6 +4,7 @@
 #include "nfe/transmission/IniNFe.h"
 #include "nfe/transmission/VzNFeException.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 QString GerarNFeIni(const TNFe& nfe, const TConfiguracaoIniNFe& config) {
     if (!ValidarChaveAcesso(nfe.infNFe.ID))
@@ -209,13 +210,13 @@ void Local(TIniNFe& c, const QString& nome, TRetirada& l) {
     s.Texto(nullptr, {"IE"}, l.IE);
 }
 
-// Read only: the digits of the CNPJ or CPF of each authorised reader.
+// Read only: the CNPJ (its letters kept) or CPF of each authorised reader.
 void AutorizadosXML(TIniNFe& c, TautXMLCollection& aut) {
     if (c.Escrevendo()) return;
     for (int k = 1;; ++k) {
         const TSecaoIniNFe s = c.Secao(IniNFe::NomeNumerado(QStringLiteral("autXML"), {k}));
         const QString digitos =
-            Texto::SomenteNumeros(s.Valor({"CNPJCPF", "CPF", "CNPJ"}, QStringLiteral("FIM")));
+            Validador::DocumentoLimpo(s.Valor({"CNPJCPF", "CPF", "CNPJ"}, QStringLiteral("FIM")));
         if (digitos.isEmpty()) break;
         aut.New().CNPJCPF = digitos;
     }

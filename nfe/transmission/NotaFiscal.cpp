@@ -8,6 +8,7 @@
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/ssl/DFeSSLXmlSignClass.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/xml/DocumentoXml.h"
 
 #include <QBuffer>
@@ -131,7 +132,7 @@ bool NotaFiscal::Cancelada() const {
 }
 
 QString NotaFiscal::NumID() const {
-    return Texto::SomenteNumeros(FNFe.infNFe.ID);
+    return ChaveLimpa(FNFe.infNFe.ID);
 }
 
 void NotaFiscal::ConfigurarEscritor(bool txt) {
@@ -299,7 +300,8 @@ bool NotaFiscal::ConferirChaveComCampos() const {
     const QDate emissao = FNFe.Ide.dEmi.date();
     return trecho(4, 5) == zeros(FNFe.Ide.cUF, 2) && trecho(6, 7) == zeros(emissao.year(), 4).right(2) &&
            trecho(8, 9) == zeros(emissao.month(), 2) &&
-           trecho(10, 23) == Texto::SomenteNumeros(FNFe.Emit.CNPJCPF).rightJustified(14, QLatin1Char('0')) &&
+           trecho(10, 23) ==
+               Validador::DocumentoLimpo(FNFe.Emit.CNPJCPF).rightJustified(14, QLatin1Char('0')) &&
            trecho(24, 25) == zeros(FNFe.Ide.modelo, 2) && trecho(26, 28) == zeros(FNFe.Ide.serie, 3) &&
            trecho(29, 37) == zeros(FNFe.Ide.nNF, 9) && trecho(38, 38) == TipoEmissaoToStr(FNFe.Ide.tpEmis) &&
            trecho(39, 46) == zeros(FNFe.Ide.cNF, 8);

@@ -166,7 +166,8 @@ void TRegrasNegocioNFe::Gerais() {
           "273-Rejeição: Código Município do Emitente: difere da UF do emitente");
     Regra(emitente.IE.isEmpty(), "229-Rejeição: IE do emitente não informada");
     Regra(!Validador::IEValida(emitente.IE, emitente.EnderEmit.UF), "209-Rejeição: IE do emitente inválida ");
-    Regra(Texto::SomenteNumeros(FNFe.Dest.CNPJCPF).size() >= 14 && !Validador::CNPJValido(FNFe.Dest.CNPJCPF),
+    Regra(Validador::DocumentoLimpo(FNFe.Dest.CNPJCPF).size() >= 14 &&
+              !Validador::CNPJValido(FNFe.Dest.CNPJCPF),
           "208-Rejeição: CNPJ do destinatário inválido");
     LocalRetiradaEntrega(
         FNFe.Retirada,
@@ -181,7 +182,7 @@ void TRegrasNegocioNFe::Gerais() {
         "278-Rejeição: Código Município do Local de Entrega: dígito inválido",
         "279-Rejeição: Código Município do Local de Entrega: difere da UF do Local de Entrega");
     const TTransporta& t = FNFe.Transp.Transporta;
-    const qsizetype digitos = Texto::SomenteNumeros(t.CNPJCPF).size();
+    const qsizetype digitos = Validador::DocumentoLimpo(t.CNPJCPF).size();
     Regra(!Vazio(t.CNPJCPF) && digitos >= 14 && !Validador::CNPJValido(t.CNPJCPF),
           "542-Rejeição: CNPJ do Transportador inválido");
     Regra(!Vazio(t.CNPJCPF) && digitos <= 11 && !Validador::CPFValido(t.CNPJCPF),
@@ -297,7 +298,7 @@ void TRegrasNegocioNFe::NFe55() {
           "321-Rejeição: NF-e devolução não possui NF referenciada");
     Regra(ide.indPres == pcEntregaDomicilio,
           "794-Rejeição: NF-e com indicativo de NFC-e com entrega a domicílio");
-    const QString digitos = Texto::SomenteNumeros(dest.CNPJCPF);
+    const QString digitos = Validador::DocumentoLimpo(dest.CNPJCPF);
     Regra(!digitos.isEmpty() && digitos.size() <= 11 && !Validador::CPFValido(dest.CNPJCPF),
           "237-Rejeição: CPF do destinatário inválido");
     Regra(ide.idDest == doInterestadual && Vazio(dest.CNPJCPF),
@@ -367,7 +368,7 @@ void TRegrasNegocioNFe::Cobranca() {
 void TRegrasNegocioNFe::Autorizados() {
     for (int i = 0; i < FNFe.autXML.Count(); ++i) {
         const QString& doc = FNFe.autXML[i].CNPJCPF;
-        const qsizetype digitos = Texto::SomenteNumeros(doc).size();
+        const qsizetype digitos = Validador::DocumentoLimpo(doc).size();
         Regra(digitos <= 11 && !Validador::CPFValido(doc),
               "325-Rejeição: CPF autorizado para download inválido");
         Regra(digitos > 11 && !Validador::CNPJValido(doc),

@@ -131,7 +131,7 @@ QString TVzDFeDANFeReport::ManterInfAdFisco(const TNFe& ANFe) {
 
 QString TVzDFeDANFeReport::TrataDocumento(const QString& sCNPJCPF) {
     if (sCNPJCPF.isEmpty()) return {};
-    const QString digitos = Texto::SomenteNumeros(sCNPJCPF);
+    const QString digitos = Validador::DocumentoLimpo(sCNPJCPF);
     const QString rotulo = sCNPJCPF.size() == 14 ? QStringLiteral(" CNPJ: ") : QStringLiteral(" CPF: ");
     const QString numero = digitos.size() == 14 ? Validador::FormatarCNPJ(digitos)
                                                 : Validador::FormatarCPF(Texto::ZerosEsquerda(digitos, 11));

@@ -188,7 +188,7 @@ QString TVzNFe::GetURLQRCode(int cUF, TdfTipoAmbiente tipoAmbiente, const QStrin
         AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, DblToVersaoDF(ok, versao));
     const QString base = LerURLDeParams(QStringLiteral("NFCe"), CodigoUFToUF(cUF), tipoAmbiente,
                                         QStringLiteral("URL-QRCode"), VersaoQrCodeToDbl(qr));
-    const QString chave = Texto::SomenteNumeros(chaveNFe);
+    const QString chave = ChaveLimpa(chaveNFe);
     const QString dest = destinatario.trimmed();
     const bool minusculas = cUF == 35 || cUF == 41 || cUF == 50;
     const QString dhEmi =

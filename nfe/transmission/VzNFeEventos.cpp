@@ -1,5 +1,6 @@
 // The engine's operations on issued invoices: situation query, events and number voiding.
 
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/transmission/NotasFiscais.h"
 #include "nfe/transmission/VzDFeDANFeReport.h"
 #include "nfe/transmission/VzNFe.h"
@@ -55,7 +56,7 @@ bool TVzNFe::EnviarEvento(int idLote) {
         if (e.nSeqEvento == 0) e.nSeqEvento = 1;
         e.tpAmb = Configuracoes().WebServices().Ambiente;
         if (notas.Count() == 0) continue;
-        const QString chave = Texto::SomenteNumeros(e.chNFe);
+        const QString chave = ChaveLimpa(e.chNFe);
         NotaFiscal* nota = chave.isEmpty() ? &notas.Items(0) : nullptr;
         for (int n = 0; !nota && n < notas.Count(); ++n)
             if (notas.Items(n).NumID() == chave) nota = &notas.Items(n);
@@ -138,7 +139,7 @@ void TVzNFe::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, co
     if (TVzDFeDANFeReport* relatorio = RelatorioDANFE()) lista << relatorio->ArquivoPDF();
     const QString id = EventoNFe().Evento.Count() > 0 ? EventoNFe().Evento[0].InfEvento.id : QString();
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, &lista, &xml,
-                Texto::SomenteNumeros(id) + QStringLiteral("-procEventoNFe.xml"), sReplyTo);
+                ChaveLimpa(id) + QStringLiteral("-procEventoNFe.xml"), sReplyTo);
 }
 
 bool TVzNFe::GravarStream(QIODevice& aStream) {

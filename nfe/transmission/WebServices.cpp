@@ -5,6 +5,7 @@
 
 #include "nfe/document/FuncoesFiscais.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 TWebServices::TWebServices(TVzNFe& vzNFe)
     : FVzNFe(vzNFe), FStatusServico(vzNFe), FEnviar(vzNFe, vzNFe.NotasFiscais()),
@@ -32,7 +33,7 @@ bool TWebServices::Envia(const QString& ALote, bool ASincrono, bool AZipado) {
 
 void TWebServices::Inutiliza(const QString& aCNPJ, const QString& aJustificativa, int ano, int modelo,
                              int serie, int numeroInicial, int numeroFinal) {
-    const QString cnpj = Texto::SomenteNumeros(aCNPJ);
+    const QString cnpj = Validador::DocumentoLimpo(aCNPJ);
     if (!ValidarCNPJouCPF(cnpj))
         throw EVzNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
     FInutilizacao.CNPJ = cnpj;

@@ -13,7 +13,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -115,8 +114,8 @@ QString TCertificadoA1::Emissor() const {
     return Nome(X509_get_issuer_name(FCertificado.get()));
 }
 
-// The common name's part after its last ":" when it is `digitos` digits long ("NAME:CNPJ", "NAME:CPF").
-QString TCertificadoA1::DocumentoDoNome(int digitos) const {
+// The common name's part after its last ":" when it has the document's form ("NAME:CNPJ", "NAME:CPF").
+QString TCertificadoA1::DocumentoDoNome(const QRegularExpression& forma) const {
     X509_NAME* nome = X509_get_subject_name(FCertificado.get());
     const int i = X509_NAME_get_index_by_NID(nome, NID_commonName, -1);
     if (i < 0) return {};
@@ -127,23 +126,22 @@ QString TCertificadoA1::DocumentoDoNome(int digitos) const {
     const QString cn = QString::fromUtf8(reinterpret_cast<const char*>(utf8), n);
     OPENSSL_free(utf8);
     const QString documento = cn.section(QLatin1Char(':'), -1).trimmed();
-    const bool soDigitos = std::all_of(documento.begin(), documento.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    return cn.contains(QLatin1Char(':')) && documento.size() == digitos && soDigitos ? documento : QString();
+    return cn.contains(QLatin1Char(':')) && forma.match(documento).hasMatch() ? documento : QString();
 }
 
 QString TCertificadoA1::CNPJ() const {
-    const QString cnpj = DocumentoDoNome(14);
+    // Twelve digits or capital letters and two digits: companies registered since July 2026 have letters.
+    static const QRegularExpression formaCNPJ(QStringLiteral("^[0-9A-Z]{12}[0-9]{2}$"));
+    const QString cnpj = DocumentoDoNome(formaCNPJ);
     if (!cnpj.isEmpty()) return cnpj;
     // ICP-Brasil carries the company's CNPJ as the alternative name of type 2.16.76.1.3.3.
     const QString lido = OutroNome("2.16.76.1.3.3");
-    static const QRegularExpression quatorze(QStringLiteral("^\\d{14}$"));
-    return quatorze.match(lido).hasMatch() ? lido : QString();
+    return formaCNPJ.match(lido).hasMatch() ? lido : QString();
 }
 
 QString TCertificadoA1::CPF() const {
-    const QString cpf = DocumentoDoNome(11);
+    static const QRegularExpression formaCPF(QStringLiteral("^[0-9]{11}$"));
+    const QString cpf = DocumentoDoNome(formaCPF);
     if (!cpf.isEmpty()) return cpf;
     // A person's ICP-Brasil certificate: the alternative name 2.16.76.1.3.1 starts with the date of birth
     // (eight digits) followed by the CPF.

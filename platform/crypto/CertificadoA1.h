@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
@@ -48,7 +49,7 @@ public:
     const std::shared_ptr<STACK_OF_X509>& Cadeia() const { return FCadeia; }
 
 private:
-    QString DocumentoDoNome(int digitos) const;
+    QString DocumentoDoNome(const QRegularExpression& forma) const;
     // The first text of the ICP-Brasil alternative name of that type (an OID), trimmed; empty when none.
     QString OutroNome(const char* tipo) const;
 

@@ -23,6 +23,21 @@ QDateTime Em(int a, int m, int d, int h = 12) {
     return QDateTime(QDate(a, m, d), QTime(h, 0), Qt::UTC);
 }
 
+// A key of São Paulo, model 55, series 1, normal emission, valid alone and as infNFe's Id, read back part by
+// part.
+void LidaDeVolta(const QString& chave, const char* cnpj, int cNF, int dv) {
+    SCOPED_TRACE(chave.toStdString());
+    EXPECT_TRUE(ValidarChaveAcesso(chave));
+    EXPECT_TRUE(ValidarChaveAcesso("NFe" + chave));
+    EXPECT_EQ(ExtrairModeloChave(chave), "55");
+    EXPECT_EQ(ExtrairCodigoUFChave(chave), 35);
+    EXPECT_EQ(ExtrairCNPJChave("NFe" + chave), QString::fromLatin1(cnpj));
+    EXPECT_EQ(ExtrairSerieChave(chave), 1);
+    EXPECT_EQ(ExtrairTipoEmissaoChave(chave), 1);
+    EXPECT_EQ(ExtrairCodigoNumericoChave(chave), cNF);
+    EXPECT_EQ(ExtrairDVChave(chave), dv);
+}
+
 } // namespace
 
 TEST(FuncoesFiscais, EstadosNasDuasDirecoes) {
@@ -43,15 +58,7 @@ TEST(FuncoesFiscais, ChavesComCNPJeComCPFNaSerie920) {
     const QDateTime emissao = Em(2018, 8, 1);
     const QString comCNPJ = MontarChaveAcesso(35, emissao, "34.128.745/0001-52", 1, 47605, 1, 69551186, 55);
     EXPECT_EQ(comCNPJ, "35180834128745000152550010000476051695511860");
-    EXPECT_TRUE(ValidarChaveAcesso(comCNPJ));
-    EXPECT_TRUE(ValidarChaveAcesso("NFe" + comCNPJ));
-    EXPECT_EQ(ExtrairModeloChave(comCNPJ), "55");
-    EXPECT_EQ(ExtrairCodigoUFChave(comCNPJ), 35);
-    EXPECT_EQ(ExtrairCNPJChave(comCNPJ), "34128745000152");
-    EXPECT_EQ(ExtrairSerieChave(comCNPJ), 1);
-    EXPECT_EQ(ExtrairTipoEmissaoChave(comCNPJ), 1);
-    EXPECT_EQ(ExtrairCodigoNumericoChave(comCNPJ), 69551186);
-    EXPECT_EQ(ExtrairDVChave(comCNPJ), 0);
+    LidaDeVolta(comCNPJ, "34128745000152", 69551186, 0);
 
     // Series 920-969: a CPF in positions 10-20, whatever positions 7-9 hold.
     QString comCPF = MontarChaveAcesso(35, emissao, "529.982.247-25", 920, 12, 1, 12345, 55);
@@ -71,6 +78,35 @@ TEST(FuncoesFiscais, ChavesComCNPJeComCPFNaSerie920) {
     dvErrado[43] = QLatin1Char('1');
     EXPECT_FALSE(ValidarChaveAcesso(dvErrado));
     EXPECT_EQ(ExtrairModeloChave(dvErrado), "");
+}
+
+// The Receita's example CNPJ 12.ABC.345/01DE-35: its letters stay in the key and weigh their code minus 48
+// in the key's check digit (worked out by hand: 7); a numeric key is the test above, unchanged.
+TEST(FuncoesFiscais, ChaveDeEmitenteComCNPJAlfanumerico) {
+    const QDateTime emissao = Em(2026, 7, 10);
+    const QString chave = MontarChaveAcesso(35, emissao, "12.abc.345/01DE-35", 1, 123, 1, 12345678, 55);
+    EXPECT_EQ(chave, "35260712ABC34501DE35550010000001231123456787");
+    LidaDeVolta(chave, "12ABC34501DE35", 12345678, 7);
+    EXPECT_EQ(ChaveLimpa("NFe" + chave.toLower()), chave);
+    EXPECT_EQ(FormatarChaveEmGrupos(chave), "3526 0712 ABC3 4501 DE35 5500 1000 0001 2311 2345 6787");
+
+    struct Caso {
+        const char* descricao;
+        QString chave;
+    };
+    const auto comDigito = [](QString chave43) {
+        int dv = 0;
+        CalcularDVChave(dv, chave43);
+        return chave43 + QString::number(dv);
+    };
+    const Caso recusadas[] = {
+        {"dígito da chave errado", chave.left(43) + "8"},
+        {"dígito do CNPJ errado", MontarChaveAcesso(35, emissao, "12ABC34501DE36", 1, 123, 1, 12345678, 55)},
+        {"letra fora do CNPJ", comDigito(chave.left(35) + "A" + chave.mid(36, 7))},
+        {"letra no dígito do CNPJ", comDigito(chave.left(18) + "D5" + chave.mid(20, 23))},
+    };
+    for (const Caso& c : recusadas)
+        EXPECT_FALSE(ValidarChaveAcesso(c.chave)) << c.descricao << ": " << c.chave.toStdString();
 }
 
 TEST(FuncoesFiscais, DigitoDaChaveZeroQuandoORestoEZeroOuUm) {

@@ -219,6 +219,13 @@ TEST(Gerador, CNPJouCPFPeloTamanho) {
         {"", true, true, "<CNPJ>00000000000000</CNPJ>", {Alerta("C02", "CNPJ", "CNPJ", "Conteúdo inválido")}},
         {"34.128.745/0001-52", true, true, "<CNPJ>34128745000152</CNPJ>", {}},
         {"6601355000112", true, true, "<CNPJ>06601355000112</CNPJ>", {}},
+        // Since July 2026 a CNPJ's first twelve places take letters (small ones are the capitals).
+        {"12.abc.345/01DE-35", true, true, "<CNPJ>12ABC34501DE35</CNPJ>", {}},
+        {"12ABC34501DE36",
+         true,
+         true,
+         "<CNPJ>12ABC34501DE36</CNPJ>",
+         {Alerta("C02", "CNPJ", "CNPJ", "Conteúdo inválido")}},
         {"2998224725",
          true,
          true,
@@ -244,6 +251,10 @@ TEST(Gerador, CNPJouCPFPeloTamanho) {
     EXPECT_EQ(brasil.ArquivoFormatoXML(), "");
     EXPECT_EQ(brasil.ListaDeAlertas(),
               QStringList(2, Alerta("E02", "CNPJ", "CNPJ(MF)", "Conteúdo inválido")));
+    TGerador alfanumerico;
+    alfanumerico.wCampoCNPJ("E02", "12.ABC.345/01DE-35", 1058, true);
+    EXPECT_EQ(alfanumerico.ArquivoFormatoXML(), "<CNPJ>12ABC34501DE35</CNPJ>");
+    EXPECT_TRUE(alfanumerico.ListaDeAlertas().isEmpty());
     TGerador exterior;
     exterior.wCampoCNPJ("E02", "123", 2496, true);
     EXPECT_EQ(exterior.ArquivoFormatoXML(), "<CNPJ/>");

@@ -1,6 +1,7 @@
 #include "nfe/issuing/danfe/DANFCeFortesFr.h"
 
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
 #include "nfe/transmission/VzNFe.h"
@@ -41,7 +42,7 @@ QString Serie(const TNFe& nfe) {
 }
 
 QString Chave(const TNFe& nfe) {
-    return Texto::SomenteNumeros(nfe.infNFe.ID);
+    return ChaveLimpa(nfe.infNFe.ID);
 }
 
 // ";" in the taxpayer's texts starts a new line.
@@ -116,7 +117,7 @@ QString TVzNFeDANFCeFortesFr::TextoQRCode() const {
     if (!motor) return {};
     const QString destinatario = !fpNFe.Dest.idEstrangeiro.isEmpty()
                                      ? fpNFe.Dest.idEstrangeiro
-                                     : Texto::SomenteNumeros(fpNFe.Dest.CNPJCPF);
+                                     : Validador::DocumentoLimpo(fpNFe.Dest.CNPJCPF);
     return motor->GetURLQRCode(fpNFe.Ide.cUF, fpNFe.Ide.tpAmb, Chave(fpNFe), destinatario, fpNFe.Ide.dEmi,
                                fpNFe.Total.ICMSTot.vNF, fpNFe.Total.ICMSTot.vICMS,
                                fpNFe.signature.DigestValue, fpNFe.infNFe.GetVersao());
@@ -164,7 +165,7 @@ QString TVzNFeDANFCeFortesFr::IdentificacaoConsumidor(const QString& rotuloEstra
         return QStringLiteral("CONSUMIDOR ") + rotuloEstrangeiro + d.idEstrangeiro;
     const QString doc = d.CNPJCPF.trimmed();
     if (doc.isEmpty()) return QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO");
-    const QString digitos = Texto::SomenteNumeros(doc);
+    const QString digitos = Validador::DocumentoLimpo(doc);
     if (doc.size() < 12)
         return QStringLiteral("CONSUMIDOR CPF: ") + Validador::FormatarCPF(Texto::ZerosEsquerda(digitos, 11));
     return QStringLiteral("CONSUMIDOR CNPJ: ") + Validador::FormatarCNPJ(Texto::ZerosEsquerda(digitos, 14));
@@ -218,8 +219,8 @@ void TVzNFeDANFCeFortesFr::Cliche() {
     const Qt::Alignment alinhamento = comLogo ? Qt::AlignLeft : Qt::AlignHCenter;
     QStringList textos;
     if (c.ImprimeNomeFantasia) textos << fpNFe.Emit.xFant;
-    textos << QStringLiteral("CNPJ: ") + Validador::FormatarCNPJ(Texto::SomenteNumeros(fpNFe.Emit.CNPJCPF)) +
-                  QLatin1Char(' ') + fpNFe.Emit.xNome;
+    textos << QStringLiteral("CNPJ: ") + Validador::FormatarCNPJ(fpNFe.Emit.CNPJCPF) + QLatin1Char(' ') +
+                  fpNFe.Emit.xNome;
     textos << EnderecoEmitente();
     if (comLogo && c.ImprimeLogoLateral) {
         // Logo at the top left, the issuer's texts beside it.

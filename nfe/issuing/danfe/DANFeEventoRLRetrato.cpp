@@ -1,6 +1,7 @@
 #include "nfe/issuing/danfe/DANFeEventoRLRetrato.h"
 
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
@@ -90,7 +91,7 @@ void TfrlDANFeEventoRLRetrato::Cabecalho() {
 }
 
 void TfrlDANFeEventoRLRetrato::BlocoNFe() {
-    const QString chave = Texto::SomenteNumeros(fpEventoNFe.InfEvento.chNFe);
+    const QString chave = ChaveLimpa(fpEventoNFe.InfEvento.chNFe);
     const auto parte = [&](int de, int ate) { return chave.mid(de - 1, ate - de + 1); };
     TBanda& b = Banda(TTipoBanda::Titulo, TituloBloco + Linha + 48);
     const QFont titulo = Fonte(5);

@@ -1,6 +1,7 @@
 #include "nfe/issuing/danfe/DANFeRLPaisagem.h"
 
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
@@ -191,7 +192,7 @@ void TfrlDANFeRLPaisagem::MontarEmitente(TBanda& b, double largura) {
 
     // Key box: what is centred in it moves with its middle as it widens.
     const double kx = x + w, kw = largura - kx;
-    const QString chave = Texto::SomenteNumeros(n.infNFe.ID);
+    const QString chave = ChaveLimpa(n.infNFe.ID);
     if (!continuo) {
         e.push_back(TElemento::Retangulo({Px(kx), 0, Px(kw), Px(Topo)}, 0.2));
         FDesenho.Linha(e, kx, 46, largura, 46);
@@ -726,7 +727,7 @@ void TfrlDANFeRLPaisagem::RLNFeBeforePrint() {
     const TDadosDANFeRL dados(d, fpNFe);
     RLNFe.Pagina = TConfigPagina::A4(TConfigPagina::Paisagem);
     TDFeReportFortes::AjustarMargem(RLNFe, d);
-    RLNFe.Titulo = Texto::SomenteNumeros(fpNFe.infNFe.ID);
+    RLNFe.Titulo = ChaveLimpa(fpNFe.infNFe.ID);
     FAltura = d.AltLinhaComun;
     fpQuantItens = fpNFe.Det.Count();
     FLargura = std::floor(RLNFe.Pagina.LarguraUtil() / Px(1) - Canhoto - Divisao);

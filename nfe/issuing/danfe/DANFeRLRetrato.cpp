@@ -1,6 +1,7 @@
 #include "nfe/issuing/danfe/DANFeRLRetrato.h"
 
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/issuing/danfe/DadosDANFeRL.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
@@ -95,8 +96,7 @@ void TfrlDANFeRLRetrato::MontarCanhoto() {
         FDesenho.Texto(b, 490, 2, 110, 14, Numero(), FDesenho.Fonte(clNenhuma, 10, true));
         FDesenho.Texto(b, 600, 2, 138, 14, Serie(), FDesenho.Fonte(clNenhuma, 10, true));
         b.Adicionar(TElemento::CodigoBarras({Px(450), Px(hLinha + 3), Px(287), Px(altura - hLinha - 6)},
-                                            TTipoCodigoBarras::Code128,
-                                            Texto::SomenteNumeros(fpNFe.infNFe.ID)));
+                                            TTipoCodigoBarras::Code128, ChaveLimpa(fpNFe.infNFe.ID)));
         return;
     }
     TBanda& b = Banda(tipo, 57);
@@ -198,7 +198,7 @@ void TfrlDANFeRLRetrato::MontarEmitente() {
                                    FDesenho.Fonte(clNenhuma, 8, true), Centro));
 
     // Key box: barcode, key, status text and the consultation lines or the contingency barcode.
-    const QString chave = Texto::SomenteNumeros(n.infNFe.ID);
+    const QString chave = ChaveLimpa(n.infNFe.ID);
     if (!continuo) {
         b.Adicionar(TElemento::Retangulo({Px(380), 0, Px(360), Px(topo)}, 0.2));
         FDesenho.Linha(b, 380, 46, 740, 46);
@@ -706,7 +706,7 @@ void TfrlDANFeRLRetrato::RLNFeBeforePrint() {
     TVzNFeDANFeRL& d = fpDANFe;
     RLNFe.Pagina = TConfigPagina::A4();
     TDFeReportFortes::AjustarMargem(RLNFe, d);
-    RLNFe.Titulo = Texto::SomenteNumeros(fpNFe.infNFe.ID);
+    RLNFe.Titulo = ChaveLimpa(fpNFe.infNFe.ID);
     FAltura = d.AltLinhaComun;
     fpQuantItens = fpNFe.Det.Count();
 

@@ -1,6 +1,7 @@
 #include "nfe/issuing/danfe/DANFeRLSimplificado.h"
 
 #include "nfe/document/FuncoesDFe.h"
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 #include "platform/core/Formatos.h"
@@ -63,7 +64,7 @@ QString TfrlDANFeRLSimplificado::Endereco(const TEndereco& e) const {
 }
 
 void TfrlDANFeRLSimplificado::MontarChave() {
-    const QString chave = Texto::SomenteNumeros(fpNFe.infNFe.ID);
+    const QString chave = ChaveLimpa(fpNFe.infNFe.ID);
     TBanda& b = Banda(TTipoBanda::Titulo, 118);
     const double w = Largura();
     Texto(b, 0, 0, w, 18, QStringLiteral("DANFE Simplificado da NF-e"), Fonte(10, true), Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "nfe/issuing/danfe/VzNFeDANFCeFortes.h"
 
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DANFCeFortesFr.h"
 #include "nfe/issuing/danfe/DFeReportFortes.h"
 #include "nfe/transmission/NotasFiscais.h"
@@ -44,7 +45,7 @@ int TVzNFeDANFCeFortes::LarguraPapelMm(int larguraBobina) {
 
 QString TVzNFeDANFCeFortes::TituloTrabalho(bool cancelamento) const {
     if (!NomeDocumento().isEmpty()) return NomeDocumento();
-    QString titulo = FpNFe ? Texto::SomenteNumeros(FpNFe->infNFe.ID) : QString();
+    QString titulo = FpNFe ? ChaveLimpa(FpNFe->infNFe.ID) : QString();
     if (cancelamento) titulo += QStringLiteral("-cancelado");
     return titulo + QStringLiteral("-nfe.xml");
 }

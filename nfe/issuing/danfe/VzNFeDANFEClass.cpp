@@ -48,7 +48,7 @@ bool ItemValido(const TNFe& nfe, int item) {
 } // namespace
 
 QString FormatarCNPJCPFDANFE(const QString& documento) {
-    const QString d = Texto::SomenteNumeros(documento);
+    const QString d = Validador::DocumentoLimpo(documento);
     if (d.isEmpty()) return {};
     return d.size() == 14 ? Validador::FormatarCNPJ(d) : Validador::FormatarCPF(Texto::ZerosEsquerda(d, 11));
 }
@@ -243,7 +243,7 @@ QString TVzNFeDANFEClass::ManterDocreferenciados(const TNFe& aNFE) {
     for (int i = 0; i < aNFE.Ide.NFref.Count(); ++i) {
         const TNFrefCollectionItem& r = aNFE.Ide.NFref[i];
         if (!r.refNFe.isEmpty()) {
-            const QString modelo = Texto::SomenteNumeros(r.refNFe).mid(20, 2);
+            const QString modelo = ChaveLimpa(r.refNFe).mid(20, 2);
             const QString rotulo = modelo == QLatin1String("59")   ? QStringLiteral("CFe-SAT Ref.:")
                                    : modelo == QLatin1String("65") ? QStringLiteral("NFCe Ref.:")
                                                                    : QStringLiteral("NFe Ref.:");

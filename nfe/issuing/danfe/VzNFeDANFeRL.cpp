@@ -1,5 +1,6 @@
 #include "nfe/issuing/danfe/VzNFeDANFeRL.h"
 
+#include "nfe/document/FuncoesFiscais.h"
 #include "nfe/issuing/danfe/DANFeEventoRLRetrato.h"
 #include "nfe/issuing/danfe/DANFeRL.h"
 #include "nfe/issuing/danfe/DANFeRLPaisagem.h"
@@ -72,7 +73,7 @@ void TVzNFeDANFeRL::ImprimirDANFE(const TNFe* ANFe) {
 
 QString TVzNFeDANFeRL::GerarPDFNota(const TNFe& nfe) {
     const QString nome = NomeDocumento().trimmed().isEmpty()
-                             ? Texto::SomenteNumeros(nfe.infNFe.ID) + QStringLiteral("-nfe.pdf")
+                             ? ChaveLimpa(nfe.infNFe.ID) + QStringLiteral("-nfe.pdf")
                              : NomeDocumento();
     const QString arquivo = PathPDF() + Caminhos::NomeArquivoSeguro(nome);
     TfrlDANFeRL::SalvarPDF(Layout(TipoDANFE()), *this, nfe, arquivo);
@@ -95,9 +96,9 @@ TVzNFeDANFeRL::Eventos(const TNFe* ANFe) const {
     for (int i = 0; i < eventos.Count(); ++i) {
         const TNFe* nota = ANFe;
         if (!ANFe) {
-            const QString chave = Texto::SomenteNumeros(eventos[i].InfEvento.chNFe);
+            const QString chave = ChaveLimpa(eventos[i].InfEvento.chNFe);
             for (int n = 0; n < notas.Count() && !nota; ++n)
-                if (Texto::SomenteNumeros(notas[n].NFe().infNFe.ID) == chave) nota = &notas[n].NFe();
+                if (ChaveLimpa(notas[n].NFe().infNFe.ID) == chave) nota = &notas[n].NFe();
         }
         pares.append({&eventos[i], nota});
     }
@@ -126,10 +127,9 @@ void TVzNFeDANFeRL::ImprimirEVENTO(const TNFe* ANFe) {
 void TVzNFeDANFeRL::ImprimirEVENTOPDF(const TNFe* ANFe) {
     FArquivoPDF.clear();
     for (const auto& [evento, nota] : Eventos(ANFe)) {
-        const QString nome =
-            NomeDocumento().trimmed().isEmpty()
-                ? Texto::SomenteNumeros(evento->InfEvento.id) + QStringLiteral("-procEventoNFe.pdf")
-                : NomeDocumento();
+        const QString nome = NomeDocumento().trimmed().isEmpty()
+                                 ? ChaveLimpa(evento->InfEvento.id) + QStringLiteral("-procEventoNFe.pdf")
+                                 : NomeDocumento();
         const QString arquivo = PathPDF() + Caminhos::NomeArquivoSeguro(nome);
         TfrlDANFeEventoRL::SalvarPDF(LayoutEvento, *this, *evento, nota, arquivo);
         if (!FArquivoPDF.isEmpty()) FArquivoPDF += QStringLiteral("\r\n");
@@ -144,7 +144,7 @@ void TVzNFeDANFeRL::ImprimirINUTILIZACAO(const TNFe* ANFe) {
 void TVzNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe* ANFe) {
     const TinutNFe& inutilizacao = Motor().InutNFe();
     const QString nome = NomeDocumento().trimmed().isEmpty()
-                             ? Texto::SomenteNumeros(inutilizacao.ID) + QStringLiteral("-procInutNFe.pdf")
+                             ? ChaveLimpa(inutilizacao.ID) + QStringLiteral("-procInutNFe.pdf")
                              : NomeDocumento();
     FArquivoPDF = PathPDF() + Caminhos::NomeArquivoSeguro(nome);
     TfrmNFeDAInutRL::SalvarPDF(LayoutInutilizacao, *this, inutilizacao, ANFe, FArquivoPDF);

@@ -138,6 +138,17 @@ Currency EstoqueDosItensDaVenda() {
 
 // The company issuing against the local tax authority with the test PKI's certificate, its mail on the
 // test SMTP server, the invoice sequence at 41.
+// The DANFE e-mailed last, written into `pasta`; empty when no mail brought one.
+QString DANFEEnviado(const TServidorSmtpTeste& smtp, const QTemporaryDir& pasta) {
+    const QList<TEmailRecebido> recebidas = smtp.Mensagens();
+    if (recebidas.isEmpty() || recebidas.last().Anexos().size() < 2) return {};
+    const QString pdf = pasta.filePath(S("danfe.pdf"));
+    QFile f(pdf);
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write(recebidas.last().Anexos()[1].Conteudo);
+    return pdf;
+}
+
 class EnvioNFe : public TSessaoDemo {
 protected:
     void SetUp() override {
@@ -183,6 +194,29 @@ protected:
         d->VzNFe1.Configuracoes().WebServices().Params =
             QStringList{S("[NFe_SP_H]"), S("Usar=NFe_SVRS_H")} + servicos.split(QLatin1Char('\n'));
         return d;
+    }
+    // The company and its customer 2 moved to another state, the engine sending that state's invoices to
+    // the local authority (the real table names each state's own address).
+    struct TEstado {
+        const char* uf;
+        int codigoUF, cidade;
+        const char *nomeCidade, *cepEmpresa, *ieEmpresa, *cepCliente, *ieCliente;
+    };
+    void MudarDeEstado(const TEstado& e) {
+        const auto lugar = [&e](const char* cep, const char* ie) {
+            return Params{{S("UF"), S(e.uf)},           {S("CUF"), e.codigoUF}, {S("CID"), e.cidade},
+                          {S("NOME"), S(e.nomeCidade)}, {S("CEP"), S(cep)},     {S("IE"), S(ie)}};
+        };
+        Con().ExecSQL(
+            S("UPDATE CONFIG_PARAMETROS SET UF=:UF, IDUF=:CUF, IDCIDADE=:CID, CIDADE=:NOME, CEP=:CEP, "
+              "IE=:IE WHERE EMPRESA=1"),
+            lugar(e.cepEmpresa, e.ieEmpresa));
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET UF=:UF, CODIGOUF=:CUF, IDCIDADE=:CID, NOMECIDADE=:NOME, "
+                        "CEP=:CEP, RG_IE=:IE WHERE CODIGO=2"),
+                      lugar(e.cepCliente, e.ieCliente));
+        Configurar(S("1"), S("NAO"));
+        dados = NovaBaseDados(Con(), S("[NFe_%1_H]\nUsar=NFe_SVRS_H\n").arg(S(e.uf)) +
+                                         TAutoridadeFiscalTeste::Instancia().TabelaServicos());
     }
     static int NovaVenda(int forma = 0) { return NovaVendaNFeTeste(forma); }
     // The local authority's services with its batch service out of reach: a batch gets no answer, the
@@ -327,11 +361,8 @@ TEST_F(EnvioNFe, AutorizadaNumeradaGravadaImpressaEEnviadaPorEmail) {
     EXPECT_EQ(recebidas[0].Anexos()[0].Nome, chave + S("-nfe.xml"));
     EXPECT_TRUE(recebidas[0].Anexos()[0].Conteudo.contains("<nfeProc"));
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(S("danfe.pdf"));
-    QFile f(pdf);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(recebidas[0].Anexos()[1].Conteudo);
-    f.close();
+    const QString pdf = DANFEEnviado(smtp, pasta);
+    ASSERT_FALSE(pdf.isEmpty());
     const QString texto = PaginasPdf(pdf).join('\n');
     EXPECT_TRUE(texto.contains(S("DANFE")));
     EXPECT_TRUE(texto.contains(autorizada->nProt)) << texto.toStdString();
@@ -544,6 +575,118 @@ TEST_F(EnvioNFe, RecusasAntesDeFinalizar) {
         EXPECT_EQ(Coluna(c.venda, "NFE_TRANSMITIDO").toString(), S("NAO"));
     }
     EXPECT_TRUE(TAutorizacaoTeste::Instancia().UltimoLote().isEmpty());
+}
+
+// What the XML of a sale's invoice holds between <tag> and </tag> (the first such group).
+QString GrupoDoXML(int venda, const char* tag) {
+    QFile f(ConexaoSessao()
+                .QueryValue(S("SELECT NFE_ARQUIVO FROM VENDAS WHERE CODIGO=:C"), {{S("C"), venda}})
+                .toString()
+                .trimmed());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString xml = QString::fromUtf8(f.readAll());
+    return xml.section(S("<%1>").arg(S(tag)), 1, 1).section(S("</%1>").arg(S(tag)), 0, 0);
+}
+
+// Since July 2026 the Receita gives new companies a CNPJ of twelve digits or letters (its example
+// 12.ABC.345/01DE-35). A customer registered with one, as typed or with its mask, is invoiced with it whole
+// in dest; a wrong check digit is still refused before anything is sent, as a CNPJ (208), no longer read as a
+// CPF (237); a numeric CNPJ goes as always.
+TEST_F(EnvioNFe, ClienteDeCNPJAlfanumericoAutorizado) {
+    const struct {
+        const char* documento;
+        TResultadoEnvio resultado;
+        const char* esperado; // the dest's CNPJ element, or the end of the refusal shown
+    } casos[] = {
+        {"12ABC34501DE35", TResultadoEnvio::Autorizado, "<CNPJ>12ABC34501DE35</CNPJ>"},
+        {"12.ABC.345/01DE-35", TResultadoEnvio::Autorizado, "<CNPJ>12ABC34501DE35</CNPJ>"},
+        {"12ABC34501DE36", TResultadoEnvio::Rejeitado, "208-Rejeição: CNPJ do destinatário inválido"},
+        {"44.555.666/0001-81", TResultadoEnvio::Autorizado, "<CNPJ>44555666000181</CNPJ>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.documento);
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET CPF_CNPJ=:D WHERE CODIGO=2"), {{S("D"), S(c.documento)}});
+        const QString loteAntes = TAutorizacaoTeste::Instancia().UltimoLote();
+        duplo->Mensagens.clear();
+        const int venda = NovaVenda();
+        ASSERT_EQ(Enviar(venda), c.resultado) << duplo->Textos().join('\n').toStdString();
+        if (c.resultado == TResultadoEnvio::Autorizado) {
+            EXPECT_TRUE(GrupoDoXML(venda, "dest").startsWith(S(c.esperado)))
+                << GrupoDoXML(venda, "dest").toStdString();
+            EXPECT_EQ(ErrosDeSchemaDoArquivo(Coluna(venda, "NFE_ARQUIVO").toString().trimmed(),
+                                             S("procNFe_v4.00.xsd")),
+                      QStringList());
+        } else {
+            EXPECT_TRUE(duplo->Textos().last().contains(S(c.esperado)))
+                << duplo->Textos().join('\n').toStdString();
+            EXPECT_EQ(TAutorizacaoTeste::Instancia().UltimoLote(), loteAntes);
+        }
+    }
+}
+
+// An issuer registered with such a CNPJ (its certificate carries it) issues as any other: its key holds the
+// letters with the rule's check digit, the authority authorises it, and the DANFE prints the CNPJ with its
+// mask and the key's bar code with its letters.
+TEST_F(EnvioNFe, EmitenteDeCNPJAlfanumericoAutorizado) {
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET CNPJ='12.ABC.345/01DE-35', NFE_CERTIFICADO_LOCAL=:C "
+                    "WHERE EMPRESA=1"),
+                  {{S("C"), TPkiTeste::Instancia().ArquivoEmitentePFX(S("12ABC34501DE35"))}});
+    CarregarParametros();
+    dados = NovaBaseDados(Con());
+    const int venda = NovaVenda();
+    ASSERT_EQ(Enviar(venda), TResultadoEnvio::Autorizado) << duplo->Textos().join('\n').toStdString();
+    const QString chave = Coluna(venda, "NFE_CHAVEACESSO").toString().trimmed();
+    EXPECT_EQ(chave.mid(6, 14), S("12ABC34501DE35"));
+    EXPECT_TRUE(ValidarChaveAcesso(chave)) << chave.toStdString();
+    EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().NotaAutorizada(chave).has_value());
+    EXPECT_TRUE(GrupoDoXML(venda, "emit").startsWith(S("<CNPJ>12ABC34501DE35</CNPJ>")));
+    const QString arquivo = Coluna(venda, "NFE_ARQUIVO").toString().trimmed();
+    EXPECT_TRUE(arquivo.endsWith(chave + S("-nfe.xml"))) << arquivo.toStdString();
+    EXPECT_EQ(ErrosDeSchemaDoArquivo(arquivo, S("procNFe_v4.00.xsd")), QStringList());
+    EXPECT_TRUE(VerificaComXmlsec(arquivo));
+
+    QTemporaryDir pasta;
+    const QString pdf = DANFEEnviado(smtp, pasta);
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(PaginasPdf(pdf).join('\n').contains(S("12.ABC.345/01DE-35")));
+    EXPECT_EQ(QString::fromLatin1(BarrasDaPaginaPdf(pdf, 1)), chave);
+}
+
+// Pará gives state registrations of its 75 series since October 2024, with the 15 series' check digit: an
+// issuer and a carrier of that series are invoiced (no 209 before the send, no 544); a wrong digit is
+// refused.
+TEST_F(EnvioNFe, EmitenteETransportadorDoParaDaSerie75) {
+    MudarDeEstado({"PA", 15, 1501402, "BELEM", "66010-000", "751234567", "66015-000", "151234566"});
+    const struct {
+        const char* ieTransportador;
+        TResultadoEnvio resultado;
+    } casos[] = {
+        {"751234567", TResultadoEnvio::Autorizado},
+        {"151234566", TResultadoEnvio::Autorizado},
+        {"751234568", TResultadoEnvio::Rejeitado},
+        {"151234567", TResultadoEnvio::Rejeitado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ieTransportador);
+        Con().ExecSQL(S("UPDATE CAD_CLIENTES SET UF='PA', CODIGOUF=15, IDCIDADE=1501402, NOMECIDADE='BELEM', "
+                        "RG_IE=:IE WHERE CODIGO=6"),
+                      {{S("IE"), S(c.ieTransportador)}});
+        const int venda = NovaVenda();
+        TCabecalhoNotaFiscal n;
+        ASSERT_TRUE(TNotaFiscal::Carregar(venda, n));
+        n.Transportadora = 6;
+        ASSERT_TRUE(TNotaFiscal::Gravar(n));
+        duplo->Mensagens.clear();
+        ASSERT_EQ(Enviar(venda), c.resultado) << duplo->Textos().join('\n').toStdString();
+        if (c.resultado == TResultadoEnvio::Autorizado) {
+            EXPECT_TRUE(GrupoDoXML(venda, "emit").contains(S("<IE>751234567</IE>")));
+            EXPECT_TRUE(GrupoDoXML(venda, "transporta").contains(S("<IE>%1</IE>").arg(S(c.ieTransportador))))
+                << GrupoDoXML(venda, "transporta").toStdString();
+        } else {
+            EXPECT_TRUE(duplo->Textos().last().contains(S("544-Rejeição: IE do Transportador inválida")))
+                << duplo->Textos().join('\n').toStdString();
+        }
+    }
 }
 
 TEST_F(EnvioNFe, RecusarFinalizacaoNaoMudaNada) {
@@ -759,15 +902,9 @@ TEST_F(EnvioNFe, SegundoEnvioDuranteAEsperaERecusado) {
 
 // The text of the DANFE e-mailed last.
 QString TextoDoDANFE(const TServidorSmtpTeste& smtp) {
-    const QList<TEmailRecebido> recebidas = smtp.Mensagens();
-    if (recebidas.isEmpty() || recebidas.last().Anexos().size() < 2) return {};
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(S("danfe.pdf"));
-    QFile f(pdf);
-    if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(recebidas.last().Anexos()[1].Conteudo);
-    f.close();
-    return PaginasPdf(pdf).join('\n');
+    const QString pdf = DANFEEnviado(smtp, pasta);
+    return pdf.isEmpty() ? QString() : PaginasPdf(pdf).join('\n');
 }
 
 // What the sale bills on top of its items is invoiced: freight, insurance and other charges shared over the
@@ -1136,14 +1273,8 @@ TEST_F(EnvioNFe, CFOPDoItemDeOutraOperacaoRecusadoAntesDoNumero) {
 // item without benefit (CST 00) and no code goes without the tag, as before. A CST 40 product with no code is
 // refused by the authority (930) and the sale left open; its code registered, the same sale is authorised.
 TEST_F(EnvioNFe, CodigoDeBeneficioFiscalDoProdutoVaiNoItemNoParana) {
-    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET UF='PR', IDUF=41, IDCIDADE=4106902, CIDADE='CURITIBA', "
-                    "CEP='80010-000', IE='0990000409', REGIME_TRIB=3 WHERE EMPRESA=1"));
-    Con().ExecSQL(S("UPDATE CAD_CLIENTES SET UF='PR', CODIGOUF=41, IDCIDADE=4106902, NOMECIDADE='CURITIBA', "
-                    "CEP='80020-000', RG_IE='1234567850' WHERE CODIGO=2"));
-    Configurar(S("1"), S("NAO"));
-    // Paraná authorises at its own address in the real table: here it continues to the local one.
-    dados = NovaBaseDados(Con(), S("[NFe_PR_H]\nUsar=NFe_SVRS_H\n") +
-                                     TAutoridadeFiscalTeste::Instancia().TabelaServicos());
+    Con().ExecSQL(S("UPDATE CONFIG_PARAMETROS SET REGIME_TRIB=3 WHERE EMPRESA=1"));
+    MudarDeEstado({"PR", 41, 4106902, "CURITIBA", "80010-000", "0990000409", "80020-000", "1234567850"});
     const auto produto = [this](const char* referencia, int cst, const char* beneficio) {
         Con().ExecSQL(S("UPDATE CAD_PRODUTOS SET IDCSTICMS=:CST, ICMS=18, CBENEF=:B WHERE EMPRESA=1 AND "
                         "REFERENCIA=:REF"),

@@ -344,9 +344,9 @@ bool TDFeSSL::CarregarCertificadoPublico(const QByteArray& dadosX509Base64) {
 }
 
 void TDFeSSL::ValidarCNPJCertificado(const QString& cnpjDocumento) {
-    const QString documento = Texto::SomenteNumeros(cnpjDocumento);
+    const QString documento = Validador::DocumentoLimpo(cnpjDocumento);
     if (documento.size() != 14) return;
-    const QString certificado = Texto::SomenteNumeros(CertCNPJ());
+    const QString certificado = Validador::DocumentoLimpo(CertCNPJ());
     if (certificado.size() != 14) return;
     const QString erro = Validador::Validar(Validador::TTipoDocumento::CNPJ, documento);
     if (!erro.isEmpty()) throw EVzDFeException(QStringLiteral("Erro CNPJ Documento: ") + erro);

@@ -27,7 +27,7 @@ void TDadosCertificado::SetSubjectName(const QString& valor) {
     const qsizetype cn = valor.indexOf(QLatin1String("CN="));
     const qsizetype doisPontos = cn < 0 ? -1 : valor.indexOf(QLatin1Char(':'), cn + 3);
     if (doisPontos >= 0) {
-        const QString digitos = Texto::SomenteNumeros(valor.mid(doisPontos + 1, 14));
+        const QString digitos = Validador::DocumentoLimpo(valor.mid(doisPontos + 1, 14));
         if (Validador::CNPJValido(digitos) || Validador::CPFValido(digitos)) FCNPJ = digitos;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -154,6 +155,14 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
         QString motivo;
     } casos[] = {
         {"limpa", [](TNFe&) {}, 100, QStringLiteral("Autorizado o uso da NF-e")},
+        // A CNPJ of twelve digits or letters, since July 2026, with its check digits as the Receita's rule.
+        {"destinatário de CNPJ alfanumérico",
+         [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("12ABC34501DE35"); }, 100,
+         QStringLiteral("Autorizado o uso da NF-e")},
+        {"208", [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("12ABC34501DE36"); }, 208,
+         QStringLiteral("Rejeição: CNPJ do destinatário inválido")},
+        {"208 numérico", [](TNFe& n) { n.Dest.CNPJCPF = QStringLiteral("44555666000182"); }, 208,
+         QStringLiteral("Rejeição: CNPJ do destinatário inválido")},
         {"528",
          [&](TNFe& n) {
              n.Det[0].Imposto.ICMS.vICMS += centavo * 2;
@@ -270,6 +279,49 @@ TEST_F(EnvioLote, AutoridadeRecusaICMSETotaisQueNaoFecham) {
         EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().isEmpty());
         EXPECT_EQ(envio.cStat, c.cStat);
         EXPECT_EQ(envio.Msg, c.motivo);
+    }
+}
+
+// The authority works out the key's check digit itself, each character weighing its code minus 48: a key
+// whose last digit is off (the invoice signed again over it) is refused with 253, the key of an issuer whose
+// CNPJ has letters (signing with its own certificate) as the key of one of digits.
+TEST_F(EnvioLote, AutoridadeConfereODigitoDaChave) {
+    static const QRegularExpression assinatura(QStringLiteral("<Signature[ >].*?</Signature>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    const struct {
+        const char* emitente;
+        bool digitoErrado;
+        int cStat;
+    } casos[] = {
+        {TPkiTeste::CNPJ, false, 100},
+        {TPkiTeste::CNPJ, true, 253},
+        {"12ABC34501DE35", false, 100},
+        {"12ABC34501DE35", true, 253},
+    };
+    int numero = 3000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.emitente) + (c.digitoErrado ? " com o dígito errado" : ""));
+        const QString emitente = QString::fromLatin1(c.emitente);
+        nfe.Configuracoes().Certificados().SetArquivoPFX(TPkiTeste::Instancia().ArquivoEmitentePFX(emitente));
+        nfe.NotasFiscais().Clear();
+        NotaFiscal& nota = NovaNota(55, 1);
+        nota.NFe().Ide.nNF = ++numero;
+        nota.NFe().Emit.CNPJCPF = emitente;
+        nfe.NotasFiscais().Assinar();
+        const QString chave = nota.NumID();
+        EXPECT_EQ(chave.mid(6, 14), emitente);
+        if (c.digitoErrado) {
+            const QString errada = chave.left(43) + QString::number((chave.right(1).toInt() + 1) % 10);
+            const QString texto = QString(nota.XMLAssinado()).replace(chave, errada).remove(assinatura);
+            nota.SetXMLAssinado(nfe.SSL().Assinar(texto, QStringLiteral("NFe"), QStringLiteral("infNFe")));
+        }
+        TNFeRecepcao& envio = nfe.WebServices().Enviar();
+        envio.SetLote(QString::number(numero));
+        envio.Sincrono = true;
+        envio.Executar();
+        EXPECT_TRUE(TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().isEmpty())
+            << TAutoridadeFiscalTeste::Instancia().UltimosErrosSchema().join('\n').toStdString();
+        EXPECT_EQ(envio.cStat, c.cStat) << envio.Msg.toStdString();
     }
 }
 

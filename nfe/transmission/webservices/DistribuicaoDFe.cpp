@@ -121,16 +121,15 @@ QString TDistribuicaoDFe::NomeDocumento(const TdocZipCollectionItem& item) const
         nome = item.resDFe.chDFe + QStringLiteral("-resNFe.xml");
         break;
     case schresEvento:
-        nome = Texto::SomenteNumeros(
-                   TpEventoToStr(item.resEvento.tpEvento) + item.resEvento.chDFe +
-                   QString::number(item.resEvento.nSeqEvento).rightJustified(2, QLatin1Char('0'))) +
+        nome = ChaveLimpa(TpEventoToStr(item.resEvento.tpEvento) + item.resEvento.chDFe +
+                          QString::number(item.resEvento.nSeqEvento).rightJustified(2, QLatin1Char('0'))) +
                QStringLiteral("-resEventoNFe.xml");
         break;
     case schprocNFe:
         nome = item.resDFe.chDFe + QStringLiteral("-nfe.xml");
         break;
     case schprocEventoNFe:
-        nome = Texto::SomenteNumeros(item.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
+        nome = ChaveLimpa(item.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
         break;
     default:
         return {};

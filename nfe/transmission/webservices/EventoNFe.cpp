@@ -5,6 +5,7 @@
 #include "nfe/transmission/IniNFeValores.h"
 #include "nfe/transmission/webservices/RetEventoNFe.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool TEventoNFe::GerarXML() {
 
 void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
     TInfEvento& e = item.InfEvento;
-    e.id = QStringLiteral("ID") + e.TipoEvento() + Texto::SomenteNumeros(e.chNFe) +
+    e.id = QStringLiteral("ID") + e.TipoEvento() + ChaveLimpa(e.chNFe) +
            QString::number(e.nSeqEvento).rightJustified(2, QLatin1Char('0'));
     Gerador.wGrupo(QStringLiteral("evento xmlns=\"") + GNameSpaceNFe + QStringLiteral("\" versao=\"") +
                    Versao + QLatin1Char('"'));
@@ -73,7 +74,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
     Gerador.wCampo(tcStr, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1, 1,
                    TipoAmbienteToStr(e.tpAmb), QStringLiteral("Identificação do Ambiente"));
     // Keys of series 910 to 969 carry the issuer's CPF in the CNPJ positions.
-    QString autor = Texto::SomenteNumeros(e.CNPJ);
+    QString autor = Validador::DocumentoLimpo(e.CNPJ);
     if (autor.isEmpty()) autor = ExtrairCNPJChave(e.chNFe);
     const int serie = ExtrairSerieChave(e.chNFe);
     if (autor.size() == 14 && serie >= 910 && serie <= 969 && !EhManifestacao(e.tpEvento))
@@ -170,7 +171,7 @@ void TEventoNFe::GerarDestinatarioEPEC(const TDetEvento& d, const QString& chave
                      d.dest.idEstrangeiro);
             return;
         }
-        CNPJouCPF(g, QStringLiteral("P28"), QStringLiteral("P29"), Texto::SomenteNumeros(d.dest.CNPJCPF));
+        CNPJouCPF(g, QStringLiteral("P28"), QStringLiteral("P29"), Validador::DocumentoLimpo(d.dest.CNPJCPF));
     };
     const auto valor = [&](const char* id, const char* tag, const Currency& v, const char* descricao) {
         g.wCampo(tcDe2, QString::fromLatin1(id), QString::fromLatin1(tag), 1, 15, 1, QVariant::fromValue(v),

@@ -45,14 +45,14 @@ bool TConsSitNFe::GerarXML() {
                    QStringLiteral("Identificação do Ambiente"));
     Gerador.wCampo(tcStr, QStringLiteral("EP04"), QStringLiteral("xServ"), 9, 9, 1,
                    QStringLiteral("CONSULTAR"), QStringLiteral("Descrição do serviço"));
-    Gerador.wCampo(tcEsp, QStringLiteral("EP05"), QStringLiteral("chNFe"), 44, 44, 1,
-                   Texto::SomenteNumeros(chNFe), QStringLiteral("Chave da NFe"));
+    Gerador.wCampoChave(QStringLiteral("EP05"), QStringLiteral("chNFe"), chNFe,
+                        QStringLiteral("Chave da NFe"));
     Gerador.wGrupo(QStringLiteral("/consSitNFe"));
     return Gerador.ListaDeAlertas().isEmpty();
 }
 
 QString TConsSitNFe::ObterNomeArquivo() const {
-    return Texto::SomenteNumeros(chNFe) + QStringLiteral("-ped-sit.xml");
+    return ChaveLimpa(chNFe) + QStringLiteral("-ped-sit.xml");
 }
 
 // ---- TRetConsSitNFe
@@ -115,7 +115,7 @@ TNFeConsulta::TNFeConsulta(TVzNFe& owner) : TNFeWebService(owner) {
 
 void TNFeConsulta::SetNFeChave(const QString& valor) {
     if (valor == FNFeChave) return;
-    const QString digitos = Texto::SomenteNumeros(valor);
+    const QString digitos = ChaveLimpa(valor);
     if (!ValidarChaveAcesso(digitos))
         throw EVzNFeException(QStringLiteral("Chave \"") + valor + QStringLiteral("\" inválida."));
     FNFeChave = digitos;
@@ -373,7 +373,7 @@ void TNFeConsulta::SalvarEventos(const QString& eventos) {
         // The id names the file; it comes from the answer, so only its digits are
         // used.
         const QString idEvento =
-            id >= 0 ? Texto::SomenteNumeros(conteudo.mid(id + 6, 52))
+            id >= 0 ? ChaveLimpa(conteudo.mid(id + 6, 52))
                     : QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         bool ok = false;
         const TdfTpEvento tipo =

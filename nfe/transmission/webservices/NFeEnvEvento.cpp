@@ -242,7 +242,7 @@ void TNFeEnvEvento::MontarProcEvento(int i, int j) {
         const TInfEvento& e = evento.InfEvento;
         const QString pasta = TrechoXml::ComBarra(FPConfiguracoesNFe.Arquivos().GetPathEvento(
             Lote().Evento.Items(0).InfEvento.tpEvento, e.CNPJ, e.detEvento.IE, QDateTime::currentDateTime()));
-        const QString nome = Texto::SomenteNumeros(e.id) + QStringLiteral("-procEventoNFe.xml");
+        const QString nome = ChaveLimpa(e.id) + QStringLiteral("-procEventoNFe.xml");
         FPOwner.Gravar(nome, proc, pasta);
         resposta.NomeArquivo = pasta + nome;
         ret.NomeArquivo = pasta + nome;

@@ -6,6 +6,7 @@
 #include "nfe/transmission/VzNFe.h"
 #include "nfe/transmission/webservices/TrechoXml.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool TRetInutNFe::LerXml() {
 
 bool TinutNFe::GerarXML() {
     Gerador.SetArquivoFormatoXML({});
-    ID = QStringLiteral("ID") + Zeros(cUF, 2) + Zeros(ano, 4).right(2) + Texto::SomenteNumeros(CNPJ) +
+    ID = QStringLiteral("ID") + Zeros(cUF, 2) + Zeros(ano, 4).right(2) + Validador::DocumentoLimpo(CNPJ) +
          Zeros(modelo, 2) + Zeros(serie, 3) + Zeros(nNFIni, 9) + Zeros(nNFFin, 9);
     if (ID.size() < 43)
         Gerador.wAlerta(QStringLiteral("DP04"), QStringLiteral("ID"), {},
@@ -72,7 +73,7 @@ bool TinutNFe::GerarXML() {
                         QStringLiteral("Conteúdo inválido"));
     if (ano > 2000) ano -= 2000;
     Gerador.wCampo(tcInt, QStringLiteral("DP08"), QStringLiteral("ano"), 2, 2, 1, ano, QStringLiteral("Ano"));
-    const QString cnpj = Texto::SomenteNumeros(CNPJ);
+    const QString cnpj = Validador::DocumentoLimpo(CNPJ);
     Gerador.wCampo(tcStr, QStringLiteral("DP09"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj,
                    QStringLiteral("CNPJ(MF)"));
     if (!CNPJValido(cnpj))
@@ -162,7 +163,7 @@ bool TinutNFe::LerXMLFromString(const QString& axml) {
 }
 
 QString TinutNFe::ObterNomeArquivo() const {
-    return Texto::SomenteNumeros(ID) + QStringLiteral("-ped-inu.xml");
+    return ChaveLimpa(ID) + QStringLiteral("-ped-inu.xml");
 }
 
 // ---- TNFeInutilizacao
@@ -255,7 +256,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo() const {
-    return Texto::SomenteNumeros(ID).trimmed();
+    return ChaveLimpa(ID);
 }
 
 bool TNFeInutilizacao::TratarResposta() {

@@ -163,7 +163,7 @@ bool TNFeRecepcao::LerSincrono() {
     ArqResp = FArqRespSincrono;
     if (r.cStat != 104 || !TVzNFe::CstatProcessado(r.protNFe.cStat)) return false;
     Protocolo = r.protNFe.nProt;
-    const QString chave = Texto::SomenteNumeros(r.protNFe.chDFe);
+    const QString chave = ChaveLimpa(r.protNFe.chDFe);
     for (int i = 0; i < FNotasFiscais.Count(); ++i) {
         NotaFiscal& n = FNotasFiscais.GetItem(i);
         if (n.NumID() != chave) continue;

@@ -296,7 +296,7 @@ void TNFeRetRecepcao::Clear() {
     for (const TProtDFeCollectionItem& prot : std::as_const(FAplicados))
         for (int i = 0; i < FNotasFiscais.Count(); ++i) {
             NotaFiscal& n = FNotasFiscais.GetItem(i);
-            if (n.NumID() != Texto::SomenteNumeros(prot.chDFe)) continue;
+            if (n.NumID() != ChaveLimpa(prot.chDFe)) continue;
             TProcNFe& p = n.NFe().procNFe;
             p.verAplic.clear();
             p.chNFe.clear();
@@ -349,7 +349,7 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
     const TProtDFeCollection& prots = FNFeRetorno.ProtDFe;
     if (!prots.isEmpty()) Msg = xMotivo = prots.first().xMotivo;
     for (const TProtDFeCollectionItem& prot : prots) {
-        const QString chave = Texto::SomenteNumeros(prot.chDFe);
+        const QString chave = ChaveLimpa(prot.chDFe);
         for (int i = 0; i < FNotasFiscais.Count(); ++i) {
             NotaFiscal& n = FNotasFiscais.GetItem(i);
             if (n.NumID() != chave) continue;
