@@ -3,6 +3,7 @@
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include "platform/core/PaginaCodigo.h"
 
@@ -70,6 +71,14 @@ QString DigitosDoCampo(const QString& valor, int largura, const QString& campo) 
         if (t.size() > largura) throw EVeloraErro(NaoCabe(valor.trimmed(), campo, largura));
     }
     return t;
+}
+
+QString DocumentoDoCampo(const QString& valor, int largura, const QString& campo) {
+    const QString documento = Validador::DocumentoLimpo(valor);
+    if (documento.isEmpty() || Texto::TextoNumerico(documento))
+        return DigitosDoCampo(documento, largura, campo);
+    if (documento.size() > largura) throw EVeloraErro(NaoCabe(documento, campo, largura));
+    return documento;
 }
 
 void ExigirNaoNegativo(Currency valor, const QString& campo) {
@@ -424,6 +433,13 @@ TRegistroCNAB& TRegistroCNAB::Digitos(int inicio, int fim, const QString& valor,
     Encher(p, largura - n, '0');
     std::memcpy(p + largura - n, significativos, std::size_t(n));
     return *this;
+}
+
+TRegistroCNAB& TRegistroCNAB::Documento(int inicio, int fim, const QString& valor, const QString& campo) {
+    // Without a letter the text can be no CNPJ of the new form: its digits are all there is to it.
+    if (std::none_of(valor.cbegin(), valor.cend(), [](QChar c) { return c.isLetter(); }))
+        return Digitos(inicio, fim, valor, campo);
+    return TextoDireita(inicio, fim, DocumentoDoCampo(valor, fim - inicio + 1, campo), QLatin1Char('0'));
 }
 
 TRegistroCNAB& TRegistroCNAB::ValorNaoNulo(int inicio, int fim, Currency valor, const QString& campo) {

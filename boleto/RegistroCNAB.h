@@ -203,9 +203,13 @@ public:
         }
         return NumeroTextoAparado(inicio, fim, valor, campo);
     }
-    // The digits of a text that may carry punctuation (a CNPJ, a CEP), as NumeroTexto places them: the
+    // The digits of a text that may carry punctuation (a CEP, an account), as NumeroTexto places them: the
     // rest of the text is left out.
     TRegistroCNAB& Digitos(int inicio, int fim, const QString& valor, const QString& campo);
+    // A CPF or CNPJ (typed with or without punctuation) where a layout holds one: placed as Digitos places
+    // a number, so that a numeric one writes its digits as ever, and a CNPJ with letters its fourteen
+    // characters (Validador::DocumentoLimpo) right-aligned and zero-filled the same way.
+    TRegistroCNAB& Documento(int inicio, int fim, const QString& valor, const QString& campo);
     // Money in whole cents (the nearest cent, an exact half to the even cent).
     [[gnu::always_inline]] TRegistroCNAB& Valor(int inicio, int fim, Currency valor, const QString& campo) {
         if (valor.IsZero()) return Zeros(inicio, fim);
@@ -289,5 +293,7 @@ QString TextoDeCampo(const QString& texto);
 // The trimmed digits of a numeric field's value, leading zeros beyond `largura` dropped. Anything but
 // digits, or more significant digits than `largura`, raises EVeloraErro naming the field.
 QString DigitosDoCampo(const QString& valor, int largura, const QString& campo);
+// DigitosDoCampo for a CPF or CNPJ: a CNPJ with letters (Validador::DocumentoLimpo) keeps them.
+QString DocumentoDoCampo(const QString& valor, int largura, const QString& campo);
 // Money fields take no negative value: raises EVeloraErro naming the field.
 void ExigirNaoNegativo(Currency valor, const QString& campo);

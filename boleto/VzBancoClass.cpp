@@ -600,7 +600,6 @@ void TVzBancoClass::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& reme
     if (cedente.ContaDigito().size() > 1 && cedente.DigitoVerificadorAgenciaConta().trimmed().isEmpty())
         cedente.SetDigitoVerificadorAgenciaConta(cedente.ContaDigito().right(1));
     const QDateTime agora = Boleto().Agora();
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString convenio = FormatarConvenio(20);
 
     TRegistroCNAB arquivo(240);
@@ -609,7 +608,7 @@ void TVzBancoClass::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& reme
         .Texto(8, 8, QStringLiteral("0"))
         .Brancos(9, 17)
         .Texto(18, 18, TipoInscricaoCedenteToCodigo())
-        .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(19, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(33, 52, convenio)
         .NumeroTexto(53, 57, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(58, 58, MontarDigitoAgencia());
@@ -635,7 +634,7 @@ void TVzBancoClass::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& reme
         .Numero(14, 16, FLayoutVersaoLote, QStringLiteral("Versão do layout do lote"))
         .Brancos(17, 17)
         .Texto(18, 18, TipoInscricaoCedenteToCodigo())
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(34, 53, convenio)
         .NumeroTexto(54, 58, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(59, 59, MontarDigitoAgencia());

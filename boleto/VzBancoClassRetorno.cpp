@@ -12,6 +12,7 @@
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <array>
 #include <optional>
@@ -102,8 +103,8 @@ bool TVzBancoClass::ValidarDadosRetorno(const QString& agencia, const QString& c
     const TVzCedente& cedente = Cedente();
 
     // A CPF arrives zero-filled to the CNPJ's fourteen digits in some headers.
-    if (!cnpjcpf.isEmpty() && SemZerosEsquerda(Texto::SomenteNumeros(cnpjcpf)) !=
-                                  SemZerosEsquerda(Texto::SomenteNumeros(cedente.CNPJCPF())))
+    if (!cnpjcpf.isEmpty() && SemZerosEsquerda(Validador::DocumentoLimpo(cnpjcpf)) !=
+                                  SemZerosEsquerda(Validador::DocumentoLimpo(cedente.CNPJCPF())))
         throw EVeloraErro(
             QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do Cedente!").arg(cnpjcpf));
 
@@ -250,7 +251,7 @@ void TVzBancoClass::LerCabecalhoRetorno240(const QStringList& linhas) {
     boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     const QString nome = header.Texto(73, 102).trimmed();
     const bool cpf = header.Texto(18) == QLatin1String("1");
-    const QString cnpjcpf = Texto::SomenteNumeros(header.Texto(19, 32));
+    const QString cnpjcpf = Validador::DocumentoLimpo(header.Texto(19, 32));
     const QString convenio = header.Texto(33, 52).trimmed();
 
     ValidarDadosRetorno({}, {}, false, cnpjcpf);

@@ -7,6 +7,7 @@
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -161,7 +162,7 @@ void LerTitulo(const TSecaoIni& s, TVzTitulo& t, const QDateTime& agora) {
     t.SetValorDocumento(s.Valor(QStringLiteral("ValorDocumento"), t.ValorDocumento()));
 
     sacado.NomeSacado = s.Texto(QStringLiteral("Sacado.NomeSacado"));
-    sacado.CNPJCPF = Texto::SomenteNumeros(s.Texto(QStringLiteral("Sacado.CNPJCPF")));
+    sacado.CNPJCPF = Validador::DocumentoLimpo(s.Texto(QStringLiteral("Sacado.CNPJCPF")));
     sacado.Logradouro = s.Texto(QStringLiteral("Sacado.Logradouro"));
     sacado.Numero = s.Texto(QStringLiteral("Sacado.Numero"));
     sacado.Bairro = s.Texto(QStringLiteral("Sacado.Bairro"));

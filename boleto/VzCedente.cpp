@@ -36,17 +36,17 @@ void TVzCedente::RemoverZerosEsquerdaConta() {
 
 void TVzCedente::SetCNPJCPF(const QString& v) {
     if (v == FCNPJCPF) return;
-    const QString digitos = Texto::SomenteNumeros(v);
-    if (digitos.isEmpty()) {
+    const QString documento = Validador::DocumentoLimpo(v);
+    if (documento.isEmpty()) {
         FCNPJCPF.clear();
         return;
     }
     if (FTipoInscricao == TVzPessoa::pFisica) {
-        const QString cpf = digitos.right(11);
+        const QString cpf = documento.right(11);
         Validador::Exigir(Validador::TTipoDocumento::CPF, cpf);
         FCNPJCPF = Validador::FormatarCPF(cpf);
     } else {
-        const QString cnpj = digitos.right(14);
+        const QString cnpj = documento.right(14);
         Validador::Exigir(Validador::TTipoDocumento::CNPJ, cnpj);
         FCNPJCPF = Validador::FormatarCNPJ(cnpj);
     }

@@ -511,7 +511,7 @@ void TVzBancoBradesco::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemes
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado);
     ColocarEndereco(r, 275, 314, sacado);
     r.Brancos(315, 326)
@@ -592,7 +592,7 @@ void TVzBancoBradesco::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemes
     TRegistroCNAB q(240);
     inicio(q, 2, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado);
     ColocarEndereco(q, 74, 113, sacado);
     q.Texto(114, 128, sacado.Bairro)

@@ -10,6 +10,7 @@
 #include "platform/core/Datas.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <array>
 #include <initializer_list>
@@ -669,7 +670,6 @@ void TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& rem
         if (arquivo == FLayoutVersaoArquivo) versao = arquivo, versaoLote = lote;
     const QString inscricao =
         cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1");
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString carteira =
         boleto.ListadeBoletos().Count() > 0 ? boleto.ListadeBoletos()[0].Carteira() : QString();
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
@@ -694,7 +694,7 @@ void TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& rem
         .Texto(8, 8, QStringLiteral("0"))
         .Brancos(9, 17)
         .Texto(18, 18, inscricao)
-        .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"));
+        .Documento(19, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"));
     contaCedente(arquivo, 33);
     arquivo.Texto(73, 102, Texto::RemoverAcentos(MaiusculasRegistro(cedente.Nome().left(30))))
         .Texto(103, 132, QStringLiteral("BANCO DO BRASIL"))
@@ -720,7 +720,7 @@ void TVzBancoBrasil::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& rem
         .Numero(14, 16, versaoLote, QStringLiteral("Versão do layout do lote"))
         .Brancos(17, 17)
         .Texto(18, 18, inscricao)
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"));
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"));
     contaCedente(lote, 34);
     lote.Texto(74, 103, cedente.Nome())
         .Brancos(104, 183)
@@ -857,7 +857,7 @@ void TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessa
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
                sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
@@ -866,7 +866,7 @@ void TVzBancoBrasil::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessa
         .Texto(137, 151, sacado.Cidade)
         .Texto(152, 153, sacado.UF)
         .Texto(154, 154, tipoAvalista)
-        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+        .Documento(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, avalista.NomeAvalista)
         .Zeros(210, 212)
         .Brancos(213, 240);
@@ -1011,7 +1011,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
 
     QString observacoes = titulo.Mensagem().value(0);
     if (observacoes.isEmpty() && !avalista.CNPJCPF.isEmpty()) {
-        const QString numero = Texto::SomenteNumeros(avalista.CNPJCPF);
+        const QString numero = Validador::DocumentoLimpo(avalista.CNPJCPF);
         observacoes = avalista.Pessoa == TVzPessoa::pJuridica
                           ? avalista.NomeAvalista.left(21) + QStringLiteral(" CNPJ") + numero
                           : avalista.NomeAvalista.left(25) + QStringLiteral(" CPF") + numero;
@@ -1024,7 +1024,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
     r.Texto(1, 1, tipo7 ? QStringLiteral("7") : QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, cedente.Agencia(), QStringLiteral("Agência"))
         .Texto(22, 22, cedente.AgenciaDigito())
         .NumeroTexto(23, 30, cedente.Conta(), QStringLiteral("Conta"))
@@ -1073,7 +1073,7 @@ void TVzBancoBrasil::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessa
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, tipoSacado)
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 271, sacado.NomeSacado)
         .Brancos(272, 274)
         .Texto(275, 314,
@@ -1128,7 +1128,7 @@ void TVzBancoBrasil::LerCabecalhoRetorno240(const QStringList& linhas) {
     const int numeroArquivo = int(header.Quantidade(158, 163, QStringLiteral("número do arquivo")));
     const bool cpf = header.Texto(18) == QLatin1String("1");
     const QString nome = header.Texto(73, 102).trimmed();
-    const QString documento = Texto::SomenteNumeros(cpf ? header.Texto(22, 32) : header.Texto(19, 32));
+    const QString documento = Validador::DocumentoLimpo(cpf ? header.Texto(22, 32) : header.Texto(19, 32));
     const QString convenio = SemZerosAEsquerda(header.Texto(33, 41).trimmed()).trimmed();
 
     ValidarDadosRetorno({}, {}, false, documento);

@@ -551,7 +551,7 @@ QString TVzCaixaEconomica::MontarRegistroMensagem400(const TVzTitulo& titulo, co
     r.Texto(1, 1, QStringLiteral("2"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, Texto::SomenteNumeros(cedente.Agencia()).right(4), CampoAgencia)
         .Texto(22, 28, ZerosADireita(FormatarCodigoCedente(), 7))
         .Brancos(29, 56)
@@ -623,7 +623,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(18, 27, identificacao)
         .Texto(28, 29, emissao)
         .Texto(30, 31, QStringLiteral("00"))
@@ -653,7 +653,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, sacado.Pessoa == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, endereco)
         .Texto(315, 326, sacado.Bairro)
@@ -685,7 +685,6 @@ void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
     const QDateTime agora = boleto.Agora();
     const QString tipo =
         cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("1") : QStringLiteral("2");
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString codigo = FormatarCodigoCedente();
 
     TRegistroCNAB arquivo(240);
@@ -694,7 +693,7 @@ void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
         .Texto(8, 8, QStringLiteral("0"))
         .Brancos(9, 17)
         .Texto(18, 18, tipo)
-        .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(19, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Zeros(33, 52)
         .Digitos(53, 57, cedente.Agencia(), CampoAgencia)
         .Texto(58, 58, PrimeiroOuZero(cedente.AgenciaDigito()))
@@ -725,7 +724,7 @@ void TVzCaixaEconomica::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
         .Numero(14, 16, FLayoutVersaoLote, QStringLiteral("Versão do layout do lote"))
         .Brancos(17, 17)
         .Texto(18, 18, tipo)
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Texto(34, 40, ZerosADireita(codigo, 7))
         .Zeros(41, 53)
         .Digitos(54, 58, cedente.Agencia(), CampoAgencia)
@@ -863,7 +862,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, sacado.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento})
         .Texto(114, 128, sacado.Bairro)
@@ -874,7 +873,7 @@ void TVzCaixaEconomica::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
                avalista.NomeAvalista.isEmpty()           ? QStringLiteral("0")
                : avalista.Pessoa == TVzPessoa::pJuridica ? QStringLiteral("2")
                                                          : QStringLiteral("1"))
-        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+        .Documento(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, avalista.NomeAvalista)
         .Texto(210, 212, FLayoutVersaoArquivo == 50 ? QStringLiteral("   ") : QStringLiteral("000"))
         .Brancos(213, 240);

@@ -950,7 +950,6 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
     const QString conta = Texto::SomenteNumeros(c.Conta());
     const QString tipoSacado =
         Ajustado(TipoInscricaoSacadoToCodigo(titulo), 2, QStringLiteral("Tipo do sacado"));
-    const QString cnpjSacado = Texto::SomenteNumeros(s.CNPJCPF);
     const QString enderecoSacado = Endereco(s.Logradouro, s.Numero, s.Complemento);
     const QString cep = Texto::SomenteNumeros(s.CEP);
     const auto sequencia = [&remessa] { return remessa.size() + 1; };
@@ -974,7 +973,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .Texto(63, 63, AceiteToCodigo(titulo))
             .Data(64, 69, titulo.DataDocumento())
             .Texto(70, 71, tipoSacado)
-            .NumeroTexto(72, 86, cnpjSacado, QStringLiteral("CNPJ/CPF do sacado"))
+            .Documento(72, 86, s.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
             .Texto(87, 116, s.NomeSacado)
             .Brancos(117, 125)
             .Texto(126, 165, enderecoSacado)
@@ -987,7 +986,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .Texto(237, 291, Texto::RemoverAcentos(titulo.LocalPagamento()))
             .Brancos(292, 346)
             .Texto(347, 348, QStringLiteral("01"))
-            .Digitos(349, 363, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+            .Documento(349, 363, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Brancos(364, 394)
             .Numero(395, 400, sequencia(), CampoSequencia);
         remessa.append(r);
@@ -1000,7 +999,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
     TRegistroCNAB r(400, true);
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3, Ajustado(TipoInscricaoCedenteToCodigo(), 2, QStringLiteral("Tipo do cedente")))
-        .Digitos(4, 17, c.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(4, 17, c.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 21, agencia, CampoAgencia)
         .Zeros(22, 23)
         .NumeroTexto(24, 28, conta, CampoConta)
@@ -1030,7 +1029,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, tipoSacado)
-        .NumeroTexto(221, 234, cnpjSacado, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, s.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 264, s.NomeSacado)
         .Brancos(265, 274)
         .Texto(275, 314, enderecoSacado)
@@ -1062,7 +1061,7 @@ void TVzBancoItau::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCN
             .Texto(2, 121, a.Email)
             .Texto(122, 123,
                    Ajustado(TipoInscricaoAvalistaToCodigo(titulo), 2, QStringLiteral("Tipo do avalista")))
-            .Digitos(124, 137, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+            .Documento(124, 137, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(138, 177, Endereco(a.Logradouro, a.Numero, a.Complemento))
             .Texto(178, 189, a.Bairro)
             .Digitos(190, 197, a.CEP, QStringLiteral("CEP do avalista"))
@@ -1152,7 +1151,7 @@ void TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCN
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, TipoInscricaoSacadoToCodigo(titulo))
-        .Digitos(19, 33, s.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(19, 33, s.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 63, s.NomeSacado)
         .Brancos(64, 73)
         .Texto(74, 113, Endereco(s.Logradouro, s.Numero, s.Complemento))
@@ -1162,7 +1161,7 @@ void TVzBancoItau::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCN
         .Texto(137, 151, s.Cidade)
         .Texto(152, 153, s.UF)
         .Texto(154, 154, TipoInscricaoAvalistaToCodigo(titulo))
-        .Digitos(155, 169, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+        .Documento(155, 169, a.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 199, a.NomeAvalista)
         .Brancos(200, 209)
         .Zeros(210, 212)

@@ -545,7 +545,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("02") : QStringLiteral("01"))
-        .Digitos(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(4, 17, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(18, 37, cedente.CodigoTransmissao(), CampoTransmissao)
         .Texto(38, 62, titulo.SeuNumero())
         // A number of more than seven significant digits is refused, not sent as its last seven.
@@ -578,7 +578,7 @@ void TVzBancoSantander::GerarRegistroTransacao400(const TVzTitulo& titulo, TReme
         .Valor(193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"))
         .Valor(206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"))
         .Texto(219, 220, pagador)
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 314, sacado.Logradouro + QLatin1Char(' ') + sacado.Numero)
         .Texto(315, 326, sacado.Bairro)
@@ -640,14 +640,13 @@ void TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
     const QDate hoje = Boleto().Hoje();
     const QString tipo =
         cedente.TipoInscricao() == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1");
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
 
     // The bank wants the header in capitals.
     TRegistroCNAB arquivo(240, true);
     arquivo.Texto(1, 8, QStringLiteral("03300000"))
         .Brancos(9, 16)
         .Texto(17, 17, tipo)
-        .NumeroTexto(18, 32, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(18, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .NumeroTexto(33, 47, cedente.CodigoTransmissao(), CampoTransmissao)
         .Brancos(48, 72)
         .Texto(73, 102, cedente.Nome())
@@ -666,7 +665,7 @@ void TVzBancoSantander::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& 
         .Texto(14, 16, QStringLiteral("030"))
         .Brancos(17, 17)
         .Texto(18, 18, tipo)
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do cedente"))
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do cedente"))
         .Brancos(34, 53)
         .NumeroTexto(54, 68, cedente.CodigoTransmissao(), CampoTransmissao)
         .Brancos(69, 73)
@@ -816,7 +815,7 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
         TRegistroCNAB q(240);
         inicio(q, "Q");
         q.Texto(18, 18, tipoPessoa(sacado.Pessoa))
-            .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+            .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
             .Texto(34, 73, sacado.NomeSacado.trimmed())
             .Texto(74, 113, {sacado.Logradouro, u" ", sacado.Numero, u" ", sacado.Complemento})
             .Texto(114, 128, sacado.Bairro.trimmed())
@@ -824,7 +823,7 @@ void TVzBancoSantander::GerarRegistroTransacao240(const TVzTitulo& titulo, TReme
             .Texto(137, 151, sacado.Cidade.trimmed())
             .Texto(152, 153, sacado.UF)
             .Texto(154, 154, avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : tipoPessoa(avalista.Pessoa))
-            .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+            .Documento(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(170, 209, avalista.NomeAvalista)
             .Zeros(210, 221)
             .Brancos(222, 240);

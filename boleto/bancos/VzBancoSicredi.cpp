@@ -11,6 +11,7 @@
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <algorithm>
 
@@ -672,7 +673,7 @@ void TVzBancoSicredi::GerarRegistroHeader400(int numeroRemessa, TRemessaCNAB& re
     r.Texto(1, 11, QStringLiteral("01REMESSA01"))
         .Texto(12, 26, QStringLiteral("COBRANCA"))
         .NumeroTexto(27, 31, cedente.CodigoCedente(), QStringLiteral("Código do beneficiário"))
-        .Digitos(32, 45, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Documento(32, 45, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .Brancos(46, 76)
         .Texto(77, 79, QStringLiteral("748"))
         .Texto(80, 94, QStringLiteral("SICREDI"))
@@ -705,7 +706,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
     };
     const auto protesto = prazo(titulo.DataProtesto());
     const auto negativacao = prazo(titulo.DataNegativacao());
-    const QString documentoSacado = Texto::SomenteNumeros(sacado.CNPJCPF);
+    const QString documentoSacado = Validador::DocumentoLimpo(sacado.CNPJCPF);
     const QString mora =
         titulo.CodigoMora() == QLatin1String("B") ? QStringLiteral("B") : QStringLiteral("A");
     const bool carne = titulo.TipoImpressao() == TVzTipoImpressao::tipCarne;
@@ -781,7 +782,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
     if (simples) endereco += QLatin1Char(',') + sacado.Cidade + QLatin1Char(',') + sacado.UF;
     r.Texto(219, 219, documentoSacado.size() < 12 ? QStringLiteral("1") : QStringLiteral("2"))
         .Texto(220, 220, simples ? QStringLiteral("0") : QString())
-        .NumeroTexto(221, 234, documentoSacado, QStringLiteral("CNPJ/CPF do pagador"))
+        .Documento(221, 234, documentoSacado, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(235, 274, SemAcentos(sacado.NomeSacado))
         .Texto(275, 314, SemAcentos(endereco))
         .Zeros(315, 325)
@@ -790,9 +791,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
                DigitosDoCampo(Texto::SomenteNumeros(sacado.CEP), 8, QStringLiteral("CEP do pagador")));
     if (simples)
         r.Zeros(335, 339)
-            .Texto(340, 353,
-                   DigitosDoCampo(Texto::SomenteNumeros(avalista.CNPJCPF), 14,
-                                  QStringLiteral("CNPJ/CPF do avalista")))
+            .Texto(340, 353, DocumentoDoCampo(avalista.CNPJCPF, 14, QStringLiteral("CNPJ/CPF do avalista")))
             .Texto(354, 394, SemAcentos(avalista.NomeAvalista));
     else
         r.Texto(335, 359, SemAcentos(sacado.Cidade))
@@ -820,7 +819,7 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
             .TextoDireita(2, 16, nossoNumero)
             .Texto(17, 26, titulo.NumeroDocumento())
             .Zeros(27, 31)
-            .Digitos(32, 45, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+            .Documento(32, 45, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Texto(46, 86, SemAcentos(avalista.NomeAvalista))
             .Texto(87, 131,
                    SemAcentos(avalista.Logradouro + QLatin1Char(',') + avalista.Numero + QLatin1Char(',') +
@@ -840,8 +839,8 @@ void TVzBancoSicredi::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemess
         d.Texto(1, 1, QStringLiteral("7"))
             .TextoDireita(2, 16, nossoNumero)
             .Texto(17, 26, titulo.NumeroDocumento())
-            .NumeroTexto(27, 40, documentoSacado, QStringLiteral("CNPJ/CPF do pagador"))
-            .Digitos(41, 54, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+            .Documento(27, 40, documentoSacado, QStringLiteral("CNPJ/CPF do pagador"))
+            .Documento(41, 54, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
             .Data(55, 60, data2)
             .Valor(61, 73, titulo.ValorDesconto2(), QStringLiteral("Valor do segundo desconto"))
             .Zeros(74, 92)
@@ -880,7 +879,6 @@ void TVzBancoSicredi::GerarRegistroTrailler400(TRemessaCNAB& remessa) {
 void TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa) {
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString inscricao =
         cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("1") : QStringLiteral("2");
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
@@ -890,7 +888,7 @@ void TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& re
     arquivo.Texto(1, 8, QStringLiteral("74800000"))
         .Brancos(9, 17)
         .Texto(18, 18, inscricao)
-        .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Documento(19, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .Brancos(33, 52)
         .NumeroTexto(53, 57, agencia, QStringLiteral("Agência"))
         .Brancos(58, 58)
@@ -916,7 +914,7 @@ void TVzBancoSicredi::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& re
         .Numero(14, 16, LayoutVersaoLote(), QStringLiteral("Versão do layout do lote"))
         .Brancos(17, 17)
         .Texto(18, 18, inscricao)
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .Brancos(34, 53)
         .NumeroTexto(54, 58, agencia, QStringLiteral("Agência"))
         .Brancos(59, 59)
@@ -1034,7 +1032,7 @@ void TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemess
     TRegistroCNAB q(240, true);
     inicio(q, 2, "Q");
     q.Texto(18, 18, tipoPessoa(sacado.Pessoa, "9"))
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(34, 73, SemAcentos(sacado.NomeSacado))
         .Texto(74, 113, endereco.trimmed())
         .Texto(114, 128, SemAcentos(sacado.Bairro))
@@ -1043,7 +1041,7 @@ void TVzBancoSicredi::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemess
         .Texto(137, 151, SemAcentos(sacado.Cidade))
         .TextoDireita(152, 153, sacado.UF)
         .Texto(154, 154, tipoPessoa(avalista.Pessoa, "0"))
-        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+        .Documento(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 209, SemAcentos(avalista.NomeAvalista))
         .Zeros(210, 212)
         .Brancos(213, 240);

@@ -8,6 +8,7 @@
 #include "boleto/VzBoleto.h"
 
 #include "platform/core/Excecoes.h"
+#include "platform/core/Validador.h"
 
 namespace {
 
@@ -479,7 +480,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3,
                cedente.TipoInscricao() == TVzPessoa::pFisica ? QStringLiteral("01") : QStringLiteral("02"))
-        .TextoDireita(4, 17, Texto::SomenteNumeros(cedente.CNPJCPF()))
+        .TextoDireita(4, 17, Validador::DocumentoLimpo(cedente.CNPJCPF()))
         .Digitos(18, 21, cedente.Agencia(), CampoAgencia)
         .TextoDireita(22, 22, cedente.AgenciaDigito(), QLatin1Char('0'))
         .NumeroTexto(23, 30, Texto::SomenteNumeros(cedente.Conta()).right(8), CampoConta)
@@ -519,7 +520,7 @@ void TVzBancoob::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNAB
         .Texto(193, 193, QStringLiteral("9"))
         .Zeros(194, 218)
         .Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(235, 274, sacado.NomeSacado)
         .Texto(275, 311, sacado.Logradouro + QLatin1Char(' ') + sacado.Numero)
         .Texto(312, 326, sacado.Bairro)
@@ -541,7 +542,6 @@ void TVzBancoob::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
     const QString tipo = TipoInscricaoCedenteToCodigo();
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     const QString agencia = Texto::SomenteNumeros(cedente.Agencia());
     const QString conta = Texto::SomenteNumeros(cedente.Conta());
 
@@ -550,7 +550,7 @@ void TVzBancoob::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa
     arquivo.Texto(1, 8, QStringLiteral("75600000"))
         .Brancos(9, 17)
         .Texto(18, 18, tipo)
-        .NumeroTexto(19, 32, documento, CampoDocumentoCedente)
+        .Documento(19, 32, cedente.CNPJCPF(), CampoDocumentoCedente)
         .Texto(33, 52, cedente.Convenio())
         .Texto(53, 53, QStringLiteral("0"))
         .NumeroTexto(54, 57, agencia, CampoAgencia)
@@ -575,7 +575,7 @@ void TVzBancoob::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remessa
         .Numero(14, 16, FLayoutVersaoLote, QStringLiteral("Versão do layout do lote"))
         .Brancos(17, 17)
         .Texto(18, 18, tipo)
-        .NumeroTexto(19, 33, documento, CampoDocumentoCedente)
+        .Documento(19, 33, cedente.CNPJCPF(), CampoDocumentoCedente)
         .Brancos(34, 53)
         .Texto(54, 54, QStringLiteral("0"))
         .NumeroTexto(55, 58, agencia, CampoAgencia)
@@ -605,7 +605,7 @@ void TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB
 
     // The payer's kind follows its document here: 12 digits or more is a company.
     const TVzPessoa pessoa =
-        Texto::SomenteNumeros(sacado.CNPJCPF).size() >= 12 ? TVzPessoa::pJuridica : TVzPessoa::pFisica;
+        Validador::DocumentoLimpo(sacado.CNPJCPF).size() >= 12 ? TVzPessoa::pJuridica : TVzPessoa::pFisica;
 
     QString protesto;
     int diasProtesto = titulo.DiasDeProtesto();
@@ -698,7 +698,7 @@ void TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB
     TRegistroCNAB q(240, true);
     inicio(q, "Q");
     q.Texto(18, 18, pessoa == TVzPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1"))
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do sacado"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113,
                sacado.Logradouro + QLatin1Char(' ') + sacado.Numero + QLatin1Char(' ') + sacado.Complemento)
@@ -708,7 +708,7 @@ void TVzBancoob::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNAB
         .Texto(152, 153, sacado.UF)
         .Texto(154, 154,
                avalista.CNPJCPF.isEmpty() ? QStringLiteral("0") : TipoInscricaoAvalistaToCodigo(titulo))
-        .Digitos(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
+        .Documento(155, 169, avalista.CNPJCPF, QStringLiteral("CNPJ/CPF do avalista"))
         .Texto(170, 199, avalista.NomeAvalista)
         .Brancos(200, 209)
         .Zeros(210, 212)
@@ -840,7 +840,7 @@ void TVzBancoob::LerCabecalhoRetorno240(const QStringList& linhas) {
                                                                     : lote.Texto(23, 33).trimmed().right(11);
 
     if (!boleto.LeCedenteRetorno()) {
-        if (documento != Texto::SomenteNumeros(cedente.CNPJCPF()))
+        if (documento != Validador::DocumentoLimpo(cedente.CNPJCPF()))
             throw EVeloraErro(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
         const QString agenciaCedente = Texto::SomenteNumeros(cedente.Agencia());
         bool numerica = false;

@@ -10,6 +10,7 @@
 
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 
 #include <algorithm>
 
@@ -419,7 +420,7 @@ void TVzBanrisul::GerarRegistroTransacao400(const TVzTitulo& titulo, TRemessaCNA
     ValorOuBrancos(r, 193, 205, titulo.ValorIOF(), QStringLiteral("Valor do IOF"));
     ValorOuBrancos(r, 206, 218, titulo.ValorAbatimento(), QStringLiteral("Valor do abatimento"));
     r.Texto(219, 220, TipoInscricaoSacadoToCodigo(titulo))
-        .Digitos(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
+        .Documento(221, 234, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(235, 269, sacado.NomeSacado)
         .Brancos(270, 274)
         .Texto(275, 314,
@@ -465,7 +466,6 @@ void TVzBanrisul::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remess
     FiQtdSegmentoR = 0;
     const TVzCedente& cedente = Cedente();
     const QDateTime agora = Boleto().Agora();
-    const QString documento = Texto::SomenteNumeros(cedente.CNPJCPF());
     // Banrisul knows an office by its agency and code, which the CNAB 400 header carries; an agreement typed
     // goes as typed.
     const QString convenio =
@@ -477,7 +477,7 @@ void TVzBanrisul::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remess
     arquivo.Texto(1, 8, QStringLiteral("04100000"))
         .Brancos(9, 17)
         .Texto(18, 18, InscricaoCedente(cedente))
-        .NumeroTexto(19, 32, documento, QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Documento(19, 32, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .NumeroTexto(33, 45, convenio, QStringLiteral("Convênio"))
         .Brancos(46, 52)
         .Texto(53, 53, QStringLiteral("0"))
@@ -498,7 +498,7 @@ void TVzBanrisul::GerarRegistroHeader240(int numeroRemessa, TRemessaCNAB& remess
     TRegistroCNAB lote(240);
     lote.Texto(1, 17, QStringLiteral("04100011R0100020 "))
         .Texto(18, 18, InscricaoCedente(cedente))
-        .NumeroTexto(19, 33, documento, QStringLiteral("CNPJ/CPF do beneficiário"))
+        .Documento(19, 33, cedente.CNPJCPF(), QStringLiteral("CNPJ/CPF do beneficiário"))
         .NumeroTexto(34, 46, convenio, QStringLiteral("Convênio"))
         .Brancos(47, 53)
         .NumeroTexto(54, 58, agencia, QStringLiteral("Agência"))
@@ -607,7 +607,7 @@ void TVzBanrisul::GerarRegistroTransacao240(const TVzTitulo& titulo, TRemessaCNA
     TRegistroCNAB q(240);
     inicio(q, "Q");
     q.Texto(18, 18, tipoSacado)
-        .Digitos(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
+        .Documento(19, 33, sacado.CNPJCPF, QStringLiteral("CNPJ/CPF do pagador"))
         .Texto(34, 73, sacado.NomeSacado)
         .Texto(74, 113, sacado.Logradouro)
         .Texto(114, 128, sacado.Bairro)
@@ -771,7 +771,7 @@ void TVzBanrisul::LerCabecalhoRetorno240(const QStringList& linhas) {
     boleto.SetNumeroArquivo(int(header.Quantidade(158, 163, QStringLiteral("número do arquivo"))));
     boleto.SetDataArquivo(header.Data(144, 146, 148, 4));
     boleto.SetDataCreditoLanc(lote.Data(200, 202, 204, 4));
-    const QString documento = Texto::SomenteNumeros(lote.Texto(20, 33));
+    const QString documento = Validador::DocumentoLimpo(lote.Texto(20, 33));
     const QString agencia = lote.Texto(54, 58).trimmed();
     const QString conta = lote.Texto(60, 71).trimmed();
 

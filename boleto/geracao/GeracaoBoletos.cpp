@@ -7,6 +7,7 @@
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Mensagens.h"
 
@@ -188,7 +189,7 @@ void TGeracaoBoletos::ConfigurarCedente(Dataset& c, const TEnderecoEmpresa& empr
         FBoleto.Banco().SetLayoutVersaoLote(sete ? Caixa::VersaoLote7 : Caixa::VersaoLote6);
     }
     cedente.SetNome(Campo(c, "CEDENTE_NOME"));
-    cedente.SetCNPJCPF(Texto::SomenteNumeros(empresa.CNPJ));
+    cedente.SetCNPJCPF(Validador::DocumentoLimpo(empresa.CNPJ));
     // Banco do Brasil's rules are those of a 4- to 7-digit agreement: it gets the agreement as typed.
     const QString convenio = Campo(c, "CONVENIO").trimmed();
     cedente.SetConvenio(tipo == C::cobBancoDoBrasil ? QString::number(Texto::TextoParaInteiro64(convenio, 0))
@@ -699,8 +700,8 @@ void TGeracaoBoletos::Executar(int configuracao, const TFiltroBoletos& filtro,
 
         TVzSacado& s = t.Sacado();
         s.NomeSacado = Campo(boletos, "NOME_CLIENTE");
-        s.CNPJCPF = Texto::SomenteNumeros(Campo(boletos, "CPF_CNPJ"));
-        // The payer's kind by its document: 11 digits a person, 14 a company.
+        s.CNPJCPF = Validador::DocumentoLimpo(Campo(boletos, "CPF_CNPJ"));
+        // The payer's kind by its document: 11 digits a person, 14 characters a company.
         s.Pessoa = s.CNPJCPF.size() == 11   ? TVzPessoa::pFisica
                    : s.CNPJCPF.size() == 14 ? TVzPessoa::pJuridica
                                             : TVzPessoa::pOutras;

@@ -7,6 +7,7 @@
 #include "boleto/testsupport/BoletoTeste.h"
 
 #include "platform/core/PaginaCodigo.h"
+#include "platform/core/Validador.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -255,6 +256,92 @@ TEST_P(NoveBancos, RetornoDaRemessaDevolveCadaTitulo) {
             EXPECT_EQ(lido.ValorRecebido(), enviado.ValorDocumento());
             EXPECT_EQ(lido.DataOcorrencia(), RetornoDaRemessa::DataPagamento);
             EXPECT_EQ(lido.DataCredito(), RetornoDaRemessa::DataCredito);
+        }
+    }
+}
+
+// Companies registered with a CNPJ of letters: the beneficiary, the payers and a guarantor. The remittance
+// carries their fourteen characters wherever it carried a numeric CNPJ's fourteen digits (each kept as a
+// company's), and is otherwise the same file; the bank's return with the beneficiary's CNPJ is the
+// beneficiary's own. Before, the letters were dropped and the run refused ("não cabe", "só aceita
+// dígitos"), a payer read as a person where its kind went by its digits, and the return refused.
+TEST_P(NoveBancos, CNPJComLetrasOndeOLayoutTemOCNPJ) {
+    const TBancoSuite& banco = GetParam();
+    struct TCnpj {
+        const char *numerico, *letras;
+    };
+    const TCnpj beneficiario{"11222333000181", "12ABC34501DE35"}, pagador{"11444777000161", "ZX9K7R2M000135"},
+        avalista{"33000167000101", "AB1CD2EF000170"};
+    const auto definir = [&](bool letras) {
+        const auto escolha = [letras](const TCnpj& c) {
+            return QString::fromLatin1(letras ? c.letras : c.numerico);
+        };
+        boleto.Cedente().SetCNPJCPF(escolha(beneficiario));
+        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
+            TVzSacado& s = boleto.ListadeBoletos()[i].Sacado();
+            s.Pessoa = TVzPessoa::pJuridica;
+            // Typed in small letters: the capitals go to the file.
+            s.CNPJCPF = letras ? Validador::FormatarCNPJ(escolha(pagador)).toLower() : escolha(pagador);
+            TVzSacadoAvalista& a = s.SacadoAvalista;
+            a.Pessoa = TVzPessoa::pJuridica;
+            a.NomeAvalista = QStringLiteral("Garantidora SA");
+            a.CNPJCPF = escolha(avalista);
+            a.Logradouro = QStringLiteral("Rua do Comércio");
+            a.Numero = QStringLiteral("20");
+            a.Bairro = QStringLiteral("Centro");
+            a.Cidade = QStringLiteral("Campinas");
+            a.UF = QStringLiteral("SP");
+            a.CEP = QStringLiteral("13010-100");
+        }
+    };
+    for (TVzLayoutRemessa layout : Layouts()) {
+        SCOPED_TRACE(layout == TVzLayoutRemessa::c240 ? "CNAB 240" : "CNAB 400");
+        definir(false);
+        QList<QByteArray> esperadas = Remessa(layout, true);
+        definir(true);
+        const QList<QByteArray> linhas = Remessa(layout, true);
+        for (QByteArray& l : esperadas)
+            for (const TCnpj& c : {beneficiario, pagador, avalista})
+                l.replace(c.numerico, c.letras);
+        ASSERT_EQ(linhas.size(), esperadas.size());
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].toStdString(), esperadas[i].toStdString()) << "linha " << i + 1;
+        // Every layout holds the payer's registration in each title's record.
+        EXPECT_GE(linhas.join('\n').count(pagador.letras), 3);
+
+        // The bank's return to it, with the beneficiary's CNPJ where the bank writes one, reads as the
+        // numeric company's return reads: checked against the beneficiary, or taken from the file (the CNPJ
+        // whole).
+        const QStringList retornoNumerico = RetornoDaRemessa::Retorno(
+            banco.tipo, layout, RetornoDaRemessa::TitulosDaRemessa(banco.tipo, layout, linhas));
+        struct TLido {
+            QString erro, cnpj;
+            int titulos;
+        };
+        const auto ler = [&](bool letras, bool doArquivo) {
+            QStringList retorno = retornoNumerico;
+            if (letras)
+                for (QString& l : retorno)
+                    l.replace(QLatin1String(beneficiario.numerico), QLatin1String(beneficiario.letras));
+            TVzBoleto leitor;
+            BoletoTeste::PrepararBanco(leitor, banco.tipo);
+            leitor.Cedente().SetCNPJCPF(
+                doArquivo ? QString()
+                          : QString::fromLatin1(letras ? beneficiario.letras : beneficiario.numerico));
+            leitor.SetLayoutRemessa(layout);
+            leitor.SetLeCedenteRetorno(doArquivo);
+            const QString erro =
+                ArquivoCNABTeste::Erro([&] { ArquivoCNABTeste::LerRetorno(leitor, retorno); });
+            return TLido{erro, leitor.Cedente().CNPJCPF(), leitor.ListadeBoletos().Count()};
+        };
+        for (bool doArquivo : {false, true}) {
+            SCOPED_TRACE(doArquivo ? "beneficiário do arquivo" : "beneficiário conferido");
+            const TLido numerico = ler(false, doArquivo), comLetras = ler(true, doArquivo);
+            EXPECT_EQ(comLetras.erro, numerico.erro);
+            EXPECT_EQ(comLetras.titulos, numerico.titulos);
+            EXPECT_EQ(comLetras.cnpj, numerico.cnpj == QLatin1String("11.222.333/0001-81")
+                                          ? QStringLiteral("12.ABC.345/01DE-35")
+                                          : numerico.cnpj);
         }
     }
 }

@@ -163,6 +163,56 @@ TEST(RegistroCNAB, DigitosDeTextoPontuado) {
         }
 }
 
+// A CPF or CNPJ where a layout holds one: a CNPJ with letters goes whole, right-aligned and zero-filled as
+// the digits of a numeric one go (those exactly as Digitos places them); a text whose letters make no CNPJ
+// gives its digits alone. A field too narrow for the fourteen characters refuses them.
+TEST(RegistroCNAB, DocumentoGuardaAsLetrasDoCNPJ) {
+    const struct {
+        const char* valor;
+        int largura;
+        const char* campo;    // as the record holds it
+        const char* esquerda; // DocumentoDoCampo's text, for a layout that aligns it on the left
+    } casos[] = {
+        {"12.ABC.345/01DE-35", 14, "12ABC34501DE35", "12ABC34501DE35"},
+        {"12.abc.345/01de-35", 15, "012ABC34501DE35", "12ABC34501DE35"},
+        {"12ABC34501DE35", 14, "12ABC34501DE35", "12ABC34501DE35"},
+        {"11.222.333/0001-81", 15, "011222333000181", "11222333000181"},
+        {"529.982.247-25", 14, "00052998224725", "52998224725"},
+        {"ISENTO", 14, "00000000000000", ""},
+        {"", 14, "00000000000000", ""},
+    };
+    for (const auto& c : casos) {
+        const QString valor = QString::fromLatin1(c.valor);
+        TRegistroCNAB r(c.largura);
+        r.Documento(1, c.largura, valor, QStringLiteral("CNPJ/CPF do sacado"));
+        EXPECT_EQ(r.Linha(), QString::fromLatin1(c.campo)) << c.valor;
+        // Where no letter is kept, the field is what the digits alone always gave.
+        if (Texto::TextoNumerico(r.Linha())) {
+            TRegistroCNAB digitos(c.largura);
+            digitos.Digitos(1, c.largura, valor, QStringLiteral("CNPJ/CPF do sacado"));
+            EXPECT_EQ(r.Linha(), digitos.Linha()) << c.valor;
+        }
+        EXPECT_EQ(DocumentoDoCampo(valor, c.largura, QStringLiteral("CNPJ/CPF do sacado")),
+                  QString::fromLatin1(c.esquerda))
+            << c.valor;
+    }
+    const QString naoCabe =
+        QStringLiteral("O valor 12ABC34501DE35 não cabe no campo \"CNPJ/CPF do avalista\" (13 posições).");
+    const QString cnpj = QStringLiteral("12.ABC.345/01DE-35");
+    try {
+        TRegistroCNAB(13).Documento(1, 13, cnpj, QStringLiteral("CNPJ/CPF do avalista"));
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), naoCabe);
+    }
+    try {
+        DocumentoDoCampo(cnpj, 13, QStringLiteral("CNPJ/CPF do avalista"));
+        ADD_FAILURE();
+    } catch (const EVeloraErro& e) {
+        EXPECT_EQ(e.Mensagem(), naoCabe);
+    }
+}
+
 TEST(RegistroCNAB, DatasComoOCalendarioDoQt) {
     QList<QDate> datas = {QDate(1, 1, 1),      QDate(1582, 10, 4),  QDate(1582, 10, 15),
                           QDate(1899, 12, 31), QDate(1900, 2, 28),  QDate(1900, 3, 1),

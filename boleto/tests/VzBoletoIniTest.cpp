@@ -125,6 +125,7 @@ CodigoMoraJuros=1
 Aceite=0
 [Titulo2]
 NumeroDocumento=NF-11
+Sacado.CNPJCPF=12.abc.345/01de-35
 DataProtesto=20/04/2025
 Vencimento=10/04/2025
 [Titulo3]
@@ -164,6 +165,8 @@ ChaveNFe=35250311222333000181550010000000111000000110
     EXPECT_EQ(t.CodigoGeracao(), QStringLiteral("2"));
     EXPECT_EQ(t.LocalPagamento(), boleto.Banco().LocalPagamento());
 
+    // A CNPJ of letters keeps them, in capitals.
+    EXPECT_EQ(lista[1].Sacado().CNPJCPF, QStringLiteral("12ABC34501DE35"));
     EXPECT_EQ(lista[1].DataProtesto(), QDate(2025, 4, 20));
     EXPECT_EQ(lista[1].DiasDeProtesto(), 10);
     EXPECT_EQ(lista[1].Aceite(), TVzAceiteTitulo::atNao);

@@ -472,6 +472,31 @@ TEST_F(RetornoTest, BeneficiarioPessoaFisicaNoCabecalho240) {
     EXPECT_EQ(c.CNPJCPF(), QStringLiteral("529.982.247-25"));
 }
 
+// A beneficiary registered with a CNPJ of letters reads its own returns, CNAB 240 and 400, and takes the
+// CNPJ whole from a file read as its source. A file of another company whose CNPJ has the same digits among
+// other letters is refused: the digits alone matched it, and took in the other company's settlements.
+TEST_F(RetornoTest, BeneficiarioDeCNPJComLetras) {
+    TVzCedente& c = boleto.Cedente();
+    c.SetCNPJCPF(QStringLiteral("12.abc.345/01de-35"));
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("12.ABC.345/01DE-35"));
+    cedente.cnpjcpf = QStringLiteral("12ABC34501DE35");
+    TCedenteRetorno outro = cedente;
+    outro.cnpjcpf = QStringLiteral("12AAZ34501CC35");
+    TTituloRetorno t;
+    t.nossoNumero = QStringLiteral("5");
+    EXPECT_EQ(Ler(Retorno240(cedente, {t})), QString());
+    EXPECT_EQ(Ler(Retorno400(cedente, {t})), QString());
+    EXPECT_EQ(Ler(Retorno240(outro, {t})),
+              QStringLiteral("CNPJ\\CPF: 12AAZ34501CC35 do arquivo não corresponde aos dados do Cedente!"));
+
+    boleto.SetLeCedenteRetorno(true);
+    for (const QStringList& linhas : {Retorno240(cedente, {t}), Retorno400(cedente, {t})}) {
+        c.SetCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        EXPECT_EQ(Ler(linhas), QString());
+        EXPECT_EQ(c.CNPJCPF(), QStringLiteral("12.ABC.345/01DE-35")) << linhas.first().toStdString();
+    }
+}
+
 TEST_F(RetornoTest, LeDeUmStreamDesdeOInicio) {
     TTituloRetorno t;
     t.nossoNumero = QStringLiteral("77");

@@ -51,7 +51,7 @@ QString Detalhe400(const TCedenteRetorno& c, const TTituloRetorno& t, int sequen
     TRegistroCNAB r(400);
     r.Texto(1, 1, QStringLiteral("1"))
         .Texto(2, 3, c.tipoInscricao400)
-        .NumeroTexto(4, 17, c.cnpjcpf, Campo)
+        .Documento(4, 17, c.cnpjcpf, Campo)
         .Zeros(18, 21)
         .NumeroTexto(22, 24, t.carteira, Campo)
         .NumeroTexto(25, 29, c.agencia, Campo)
@@ -120,7 +120,7 @@ QString HeaderArquivo240(const TCedenteRetorno& c) {
     TRegistroCNAB r = Inicio240(c, "0000", "0");
     r.Brancos(9, 17)
         .Texto(18, 18, QStringLiteral("2"))
-        .NumeroTexto(19, 32, c.cnpjcpf, Campo)
+        .Documento(19, 32, c.cnpjcpf, Campo)
         .Texto(33, 52, c.convenio)
         .NumeroTexto(53, 57, c.agencia, Campo)
         .Texto(58, 58, QStringLiteral("5"))
@@ -148,7 +148,7 @@ QString HeaderLote240(const TCedenteRetorno& c) {
         .Texto(14, 16, QStringLiteral("042"))
         .Brancos(17, 17)
         .Texto(18, 18, QStringLiteral("2"))
-        .NumeroTexto(19, 33, c.cnpjcpf, Campo)
+        .Documento(19, 33, c.cnpjcpf, Campo)
         .Texto(34, 53, c.convenio)
         .NumeroTexto(54, 58, c.agencia, Campo)
         .Texto(59, 59, QStringLiteral("5"))

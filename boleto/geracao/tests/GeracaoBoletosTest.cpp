@@ -132,14 +132,15 @@ protected:
             {{QStringLiteral("T"), QString::fromLatin1(c.transmissao)}});
     }
     // The boletos of the receivables due in January 2030 printed to a PDF file: its full name.
-    QString BoletosEmPdf(TVzBoleto& boleto, const QString& nome) {
+    QString BoletosEmPdf(TVzBoleto& boleto, const QString& nome,
+                         const TEnderecoEmpresa& empresa = EmpresaDaRemessa(), int boletos = 1) {
         TVzBoletoFCFortes fc;
         boleto.SetVzBoletoFC(&fc);
         fc.SetFiltro(TVzBoletoFCFiltro::fiPDF);
         const QString pdf = pasta.filePath(nome + QStringLiteral(".pdf"));
         fc.SetNomeArquivo(pdf);
         TGeracaoBoletos geracao(Con(), boleto);
-        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), EmpresaDaRemessa()), 1);
+        EXPECT_EQ(geracao.GerarBoletos(Configuracao, Periodo(1), empresa), boletos);
         return pdf;
     }
 
@@ -198,6 +199,69 @@ TEST_F(GeracaoBoletos, PagadorPessoaEBairroDoCliente) {
                     << p.cliente;
             }
         }
+    }
+}
+
+// A company and a customer registered with CNPJs of letters (the register keeps them as typed, with their
+// punctuation). The remittance declares the customer a company with its fourteen characters, CNAB 400's
+// detail (219-220, 221-234) and CNAB 240's segment Q (18, 19-33), and the company's CNPJ goes whole in the
+// 240 headers (18, 19-32 and 19-33); the boleto printed for the customer shows the customer's document as a
+// numeric one shows (no punctuation, as stored for the run) and the company's with its mask, as ever. A
+// customer of numeric CNPJ in the same run is unchanged. Before, the letters were dropped, the customer
+// went as neither person nor company and the company's own CNPJ stopped the run.
+TEST_F(GeracaoBoletos, ClienteEEmpresaDeCNPJComLetras) {
+    PrepararBradesco(Con());
+    Con().ExecSQL(QStringLiteral(
+        "INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ, CEP, ENDERECO, NUMERO, "
+        "BAIRRO, IDCIDADE, NOMECIDADE, UF, CODIGOUF) VALUES (7, 'CLIENTE', 'J', 'ALFA NOVA COMERCIO LTDA', "
+        "'12.ABC.345/01DE-35', '13015-000', 'RUA NOVA', '1', 'CENTRO', 3509502, 'CAMPINAS', 'SP', 35)"));
+    NovoReceber(Con(), QDate(2030, 1, 11), QStringLiteral("AN/2"), {}, 2);
+    NovoReceber(Con(), QDate(2030, 1, 12), QStringLiteral("AN/7"), {}, 7);
+    TEnderecoEmpresa empresa = EmpresaDaRemessa();
+    empresa.CNPJ = QStringLiteral("ZX.9K7.R2M/0001-35");
+
+    const struct {
+        int cliente;
+        const char* documento;
+    } pagadores[] = {{7, "12ABC34501DE35"}, {2, "44555666000181"}}; // in the run's order, by name
+    for (const TVzLayoutRemessa layout : {TVzLayoutRemessa::c400, TVzLayoutRemessa::c240}) {
+        const bool cnab400 = layout == TVzLayoutRemessa::c400;
+        SCOPED_TRACE(cnab400 ? "CNAB 400" : "CNAB 240");
+        Con().ExecSQL(
+            QStringLiteral("UPDATE FIN_CTARECEBER SET GERARREMESSA='N' WHERE VENCIMENTO>='2030-01-01'"));
+        TVzBoleto boleto;
+        TGeracaoBoletos geracao(Con(), boleto);
+        const QStringList arquivos =
+            geracao.GerarRemessa(Configuracao, Periodo(1), empresa, layout, QStringLiteral("Pagável"));
+        ASSERT_EQ(arquivos.size(), 1);
+        const QList<QByteArray> linhas = LinhasDoArquivo(arquivos[0]);
+        QFile::remove(arquivos[0]);
+        QList<QByteArray> detalhes;
+        for (const QByteArray& l : linhas)
+            if (cnab400 ? l.startsWith('1') : (l.size() > 13 && l.at(7) == '3' && l.at(13) == 'Q'))
+                detalhes << l;
+        ASSERT_EQ(detalhes.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray documento(pagadores[i].documento);
+            if (cnab400) {
+                EXPECT_EQ(detalhes[i].mid(218, 16), "02" + documento) << pagadores[i].cliente;
+            } else {
+                EXPECT_EQ(detalhes[i].mid(17, 16), "20" + documento) << pagadores[i].cliente;
+            }
+        }
+        if (!cnab400) {
+            EXPECT_EQ(Registro(linhas, TRegistro::Arquivo).mid(17, 15), "2ZX9K7R2M000135");
+            EXPECT_EQ(Registro(linhas, TRegistro::Lote).mid(17, 16), "20ZX9K7R2M000135");
+        }
+    }
+
+    TVzBoleto boleto;
+    const QStringList paginas = PaginasPdf(BoletosEmPdf(boleto, QStringLiteral("cnpj-letras"), empresa, 2));
+    ASSERT_EQ(paginas.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pagadores[i].cliente);
+        EXPECT_TRUE(paginas[i].contains(QLatin1String(pagadores[i].documento))) << paginas[i].toStdString();
+        EXPECT_TRUE(paginas[i].contains(QStringLiteral("CNPJ: ZX.9K7.R2M/0001-35")));
     }
 }
 
