@@ -41,6 +41,7 @@
 #include "testsupport/app/DigitacaoTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/PesquisaTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -362,21 +363,10 @@ TEST_F(Negocio, CNPJComLetrasGravadoComMascaraEAchadoComoQuerQueSejaDigitado) {
                 tela->dbEditPesquisar->SearchDialogFieldList.IndexOf(QStringLiteral("CPF_CNPJ"));
             if (campo < 0) continue;
             std::unique_ptr<TFrmEstSearchDialog> pesquisa(tela->dbEditPesquisar->CriarDialogo());
-            if (pesquisa->FLinhas.isEmpty()) pesquisa->AdicionarLinha();
-            QComboBox* campos = pesquisa->FLinhas[0].cbxField;
-            campos->setCurrentIndex(campos->findData(campo));
-            emit campos->activated(campos->currentIndex());
             const QString semPontuacao = Validador::DocumentoLimpo(gravado);
-            for (const QString& digitado :
-                 {gravado, gravado.toLower(), semPontuacao, semPontuacao.toLower()}) {
-                pesquisa->FLinhas[0].edtValue->setText(digitado);
-                pesquisa->Pesquisar();
-                QList<int> achados;
-                Dataset& r = *pesquisa->SearchDataset;
-                for (r.First(); r.Active() && !r.Eof(); r.Next())
-                    achados << r.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-                EXPECT_EQ(achados, QList<int>{codigo}) << digitado.toStdString();
-            }
+            for (const QString& digitado : {gravado, gravado.toLower(), semPontuacao, semPontuacao.toLower()})
+                EXPECT_EQ(CodigosPesquisados(*pesquisa, campo, digitado), QList<int>{codigo})
+                    << digitado.toStdString();
         }
     }
 }
