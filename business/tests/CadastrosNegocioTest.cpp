@@ -371,6 +371,28 @@ TEST_F(Negocio, CNPJComLetrasGravadoComMascaraEAchadoComoQuerQueSejaDigitado) {
     }
 }
 
+// The duplicate check finds the customer that holds the document however either was typed: a CNPJ of
+// letters stored as typed by an earlier release, or with its mask, and a numeric one typed without it.
+TEST_F(Negocio, DocumentoDeOutroClienteAchadoComoQuerQueSejaDigitado) {
+    auto tela = Clientes("J");
+    const struct {
+        const char *gravado, *digitado;
+    } casos[] = {{"12abc34501de35", "12.ABC.345/01DE-35"},
+                 {"12.ABC.345/01DE-35", "12abc34501de35"},
+                 {"44.555.666/0001-81", "44555666000181"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET CPF_CNPJ=:D WHERE CODIGO=2"),
+                      {{QStringLiteral("D"), QString::fromLatin1(c.gravado)}});
+        tela->FrmFrameBotoes1->SpbAdicionar->click();
+        Digitar(tela->EditDocumento, QString::fromLatin1(c.digitado));
+        duplo->Respostas = {true};
+        emit tela->EditDocumento->editingFinished();
+        EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+        EXPECT_EQ(Campo(*tela, "CODIGO"), QStringLiteral("2"));
+    }
+}
+
 TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {
     banco->Executar(
         {QStringLiteral("INSERT INTO PEDIDOS (CODIGO, EMPRESA, DATA, CLIENTE, QTDE_TOTAL, VLR_TOTAL) "
