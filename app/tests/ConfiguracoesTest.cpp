@@ -131,6 +131,25 @@ TEST_F(Configuracoes, SenhasGravadasCifradasVoltamPelosParametrosENuncaAparecem)
     EXPECT_TRUE(semChave->edtSenhaEmail->placeholderText().contains(QStringLiteral("digite-a novamente")));
 }
 
+// The company's own CNPJ may hold letters (given since July 2026): typed in small letters it is saved and
+// loaded in capitals, its punctuation as typed, as a numeric one is.
+TEST_F(Configuracoes, CNPJDaEmpresaComLetrasGravadoEmMaiusculas) {
+    const struct {
+        const char *digitado, *gravado;
+    } casos[] = {{"12.abc.345/01de-35", "12.ABC.345/01DE-35"},
+                 {"12abc34501de35", "12ABC34501DE35"},
+                 {"11.222.333/0001-81", "11.222.333/0001-81"}};
+    for (const auto& c : casos) {
+        auto tela = Tela();
+        Digitar(tela->Edit(QStringLiteral("CNPJ")), QString::fromLatin1(c.digitado));
+        tela->btnGravar->click();
+        EXPECT_TRUE(duplo->Mensagens.isEmpty()) << duplo->Textos().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(Valor(QStringLiteral("SELECT CNPJ FROM CONFIG_PARAMETROS WHERE EMPRESA=1")).toString(),
+                  QString::fromLatin1(c.gravado));
+        EXPECT_EQ(GParametros->Empresa.CNPJ, QString::fromLatin1(c.gravado));
+    }
+}
+
 // A seat's key carried to another seat opens the passwords saved on the first.
 TEST_F(Configuracoes, ChaveExportadaLevaAsSenhasParaOutroComputador) {
     const QString copia = instalacao.Raiz() + QStringLiteral("/pendrive/chave.key");

@@ -1,6 +1,7 @@
 #include "CamposTela.h"
 
 #include "app/Global.h"
+#include "business/parceiros/CadastroParceiro.h"
 #include "platform/ui/Forma.h"
 #include "platform/ui/dbcontroles/DBEdit.h"
 #include "platform/ui/dbcontroles/DBRadioGroup.h"
@@ -65,10 +66,11 @@ TIDBEditDialog* TCamposTela::Consulta(const QString& legenda, const QString& cam
     e->MaxCriteria = 2;
     for (const QString& c : camposPesquisa) {
         const QString nomeCampo = c.section(QLatin1Char('='), 0, 0);
-        e->SearchDialogFieldList.Add(nomeCampo, nomeCampo, c.section(QLatin1Char('='), 1), 30, {}, 0,
-                                     nomeCampo == QLatin1String("CODIGO") ? FieldType::Integer
-                                                                          : FieldType::String,
-                                     true, nomeCampo == QLatin1String("CODIGO") ? scEqual : scContains);
+        TEstSearchDialogField& f = e->SearchDialogFieldList.Add(
+            nomeCampo, nomeCampo, c.section(QLatin1Char('='), 1), 30, {}, 0,
+            nomeCampo == QLatin1String("CODIGO") ? FieldType::Integer : FieldType::String, true,
+            nomeCampo == QLatin1String("CODIGO") ? scEqual : scContains);
+        if (nomeCampo == QLatin1String("CPF_CNPJ")) CadastroParceiro::PesquisaPorDocumento(f);
     }
     Linha(legenda, caixa);
     return e;

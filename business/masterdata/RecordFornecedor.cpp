@@ -1,7 +1,9 @@
 #include "RecordFornecedor.h"
 
+#include "RegistroCliente.h"
+
 #include "business/Rotinas.h"
-#include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"
 
 const QString& CondicaoTiposFornecedor() {
@@ -21,12 +23,12 @@ void TFornecedorRecord::Carregar(Dataset& q) {
 void TFornecedorRecord::GetByCNPJ(const QString& sCNPJ) {
     if (sCNPJ.isEmpty()) return;
     auto q = CriarQuery();
-    q->SetSQL(QStringLiteral(" SELECT * FROM CAD_CLIENTES WHERE replace(replace(replace(cpf_cnpj, '.', ''), "
-                             "'/', ''), '-', '' )=:DOCUMENTO ORDER BY IIF(") +
-              CondicaoTiposFornecedor() + QStringLiteral(", 0, 1), CODIGO"));
-    q->ParamByName(QStringLiteral("DOCUMENTO")).SetAsString(Texto::SomenteNumeros(sCNPJ));
+    q->SetSQL(QStringLiteral(" SELECT * FROM CAD_CLIENTES WHERE ") + DocumentoParteSql() +
+              QStringLiteral("=:DOCUMENTO ORDER BY IIF(") + CondicaoTiposFornecedor() +
+              QStringLiteral(", 0, 1), CODIGO"));
+    q->ParamByName(QStringLiteral("DOCUMENTO")).SetAsString(Validador::DocumentoLimpo(sCNPJ));
     Carregar(*q);
-    if (IDFornec > 0) CNPJCPF = PontuarDocumento(sCNPJ);
+    if (IDFornec > 0) CNPJCPF = Validador::FormatarCNPJouCPF(sCNPJ);
     LiberarQuery(q);
 }
 

@@ -5,15 +5,10 @@
 #include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"
 
-QString TDadosParte::PontuarDocumento(const QString& documento) {
-    const QString digitos = Texto::SomenteNumeros(documento);
-    return digitos.size() == 14 ? Validador::FormatarCNPJ(digitos) : Validador::FormatarCPF(digitos);
-}
-
 void TDadosParte::CopiarParte(const Dataset& q) {
     auto s = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsString(); };
     auto i = [&](const char* c) { return q.FieldByName(QString::fromLatin1(c)).AsInteger(); };
-    CNPJCPF = PontuarDocumento(s("CPF_CNPJ"));
+    CNPJCPF = Validador::FormatarCNPJouCPF(s("CPF_CNPJ"));
     idEstrangeiro.clear();
     xNome = s("NOME");
     xLgr = s("ENDERECO");

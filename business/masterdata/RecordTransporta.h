@@ -20,10 +20,8 @@ struct TDadosParte {
     int indIEDest = 0;
     QString IE, ISUF, IM, email;
 
-    // Copies a CAD_CLIENTES row: the document with its punctuation rebuilt from its digits.
+    // Copies a CAD_CLIENTES row: the document with its punctuation rebuilt (Validador::FormatarCNPJouCPF).
     void CopiarParte(const Dataset& q);
-    // The digits of a document with the CNPJ punctuation when there are 14, the CPF's otherwise.
-    static QString PontuarDocumento(const QString& documento);
 };
 
 // The NF-e model has a carrier class of the same name, so the register's one lives in the namespace of

@@ -4,6 +4,7 @@
 #include "ConsultasFiscais.h"
 
 #include "app/Global.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
@@ -103,17 +104,24 @@ Currency CreditoDisponivelCliente(int cliente) {
     return credito < Currency() ? Currency() : credito;
 }
 
+QString DocumentoParteSql(const QString& coluna) {
+    QString semPontuacao = coluna;
+    for (QChar c : Validador::IgnorarPadrao)
+        semPontuacao = QStringLiteral("REPLACE(%1, '%2', '')").arg(semPontuacao, c);
+    return QStringLiteral("UPPER(TRIM(%1))").arg(semPontuacao);
+}
+
 bool ContarClientesDocumento(const QString& documento) {
-    return ConexaoSessao()
-               .QueryValue(QStringLiteral("SELECT COUNT(CPF_CNPJ) FROM CAD_CLIENTES WHERE CPF_CNPJ=:SCNPJ"),
-                           {{QStringLiteral("SCNPJ"), documento}})
-               .toInt() > 0;
+    return CodigoClienteDocumento(documento) > 0;
 }
 
 int CodigoClienteDocumento(const QString& documento) {
+    const QString limpo = Validador::DocumentoLimpo(documento);
+    if (limpo.isEmpty()) return 0;
     return ConexaoSessao()
-        .QueryValue(QStringLiteral("SELECT CODIGO FROM CAD_CLIENTES WHERE CPF_CNPJ=:SCNPJ"),
-                    {{QStringLiteral("SCNPJ"), documento}})
+        .QueryValue(QStringLiteral("SELECT FIRST 1 CODIGO FROM CAD_CLIENTES WHERE ") + DocumentoParteSql() +
+                        QStringLiteral("=:SCNPJ ORDER BY CODIGO"),
+                    {{QStringLiteral("SCNPJ"), limpo}})
         .toInt();
 }
 

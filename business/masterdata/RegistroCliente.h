@@ -42,7 +42,13 @@ int CFOPCliente(int cliente);
 bool ClienteBloqueado(int cliente);
 // Never negative.
 Currency CreditoDisponivelCliente(int cliente);
-// The stored CPF/CNPJ text compared as it is, punctuation included.
+// A party's stored CPF/CNPJ (the column `coluna` of CAD_CLIENTES) in SQL as it is compared with
+// Validador::DocumentoLimpo of a document: trimmed, without the punctuation the validator ignores, in
+// capitals. "12.ABC.345/01DE-35" stored or typed as "12abc34501de35" is one document, and so is a CPF with
+// or without its dots.
+QString DocumentoParteSql(const QString& coluna = QStringLiteral("CPF_CNPJ"));
+// Whether a party holds the document, and the code of the first that does (0): the document compared as
+// DocumentoParteSql says, however either was typed. A text that is no document finds none.
 bool ContarClientesDocumento(const QString& documento);
 int CodigoClienteDocumento(const QString& documento);
 // Any column of the customer, named by the caller: trimmed, or upper-cased as stored.

@@ -5,7 +5,7 @@
 #include "RegistroCliente.h"
 
 #include "app/Global.h"
-#include "platform/core/Texto.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 
@@ -176,7 +176,7 @@ QString CampoProduto(const QString& referencia, const QString& campo) {
 QString CNPJFornecedorProduto(int produto) {
     const auto p = LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), produto);
     const auto fornecedor = LerCliente(ConexaoSessao(), p ? p->Fornecedor : 0);
-    return fornecedor ? Texto::SomenteNumeros(fornecedor->CPF_CNPJ) : QString();
+    return fornecedor ? Validador::DocumentoLimpo(fornecedor->CPF_CNPJ) : QString();
 }
 
 void GravarFotoProduto(int produto, const QString& caminho) {

@@ -53,7 +53,7 @@ bool MesmaUnidade(const QString& unidade, const QString& doProduto);
 // A column named by the caller (trimmed text), found by reference, or else by the reference read as a
 // product code.
 QString CampoProduto(const QString& referencia, const QString& campo);
-// The digits of the CPF/CNPJ of the product's supplier.
+// The CPF/CNPJ of the product's supplier as documents carry it (Validador::DocumentoLimpo).
 QString CNPJFornecedorProduto(int produto);
 // A product keeps exactly one photo path.
 void GravarFotoProduto(int produto, const QString& caminho);

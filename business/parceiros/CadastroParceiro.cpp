@@ -3,10 +3,11 @@
 #include "app/Global.h"
 #include "app/Parametros.h"
 #include "business/masterdata/Municipios.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "platform/core/Excecoes.h"
-#include "platform/core/Texto.h"
 #include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/searchdialog/EstSearchDialogField.h"
 
 #include <QRegularExpression>
 
@@ -86,20 +87,26 @@ QString MascaraDocumento(const QString& classificacao) {
 }
 
 QString FormatarDocumento(const QString& classificacao, const QString& texto) {
-    const QString digitos = Texto::SomenteNumeros(texto);
+    const QString documento = Validador::DocumentoLimpo(texto);
     if (Juridica(classificacao))
-        return digitos.size() == 14 ? Validador::FormatarCNPJ(digitos) : texto.trimmed();
-    return digitos.size() == 11 ? Validador::FormatarCPF(digitos) : texto.trimmed();
+        return documento.size() == 14 ? Validador::FormatarCNPJ(documento) : texto.trimmed();
+    return documento.size() == 11 ? Validador::FormatarCPF(documento) : texto.trimmed();
 }
 
 int CodigoPorDocumento(const QString& classificacao, const QString& documento) {
-    if (!GConexao || documento.trimmed().isEmpty()) return 0;
+    const QString limpo = Validador::DocumentoLimpo(documento);
+    if (!GConexao || limpo.isEmpty()) return 0;
     return GConexao
-        ->QueryValue(
-            QStringLiteral("select CODIGO  from cad_clientes where CLASSIFICACAO=:stipo and "
-                           "CPF_CNPJ=:sdocumento"),
-            {{QStringLiteral("stipo"), classificacao}, {QStringLiteral("sdocumento"), documento.trimmed()}})
+        ->QueryValue(QStringLiteral("select CODIGO  from cad_clientes where CLASSIFICACAO=:stipo and ") +
+                         DocumentoParteSql() + QStringLiteral("=:sdocumento"),
+                     {{QStringLiteral("stipo"), classificacao}, {QStringLiteral("sdocumento"), limpo}})
         .toInt();
+}
+
+void PesquisaPorDocumento(TEstSearchDialogField& campo) {
+    campo.WhereSyntax = DocumentoParteSql(campo.WhereSyntax);
+    campo.CaracteresIgnorados = Validador::IgnorarPadrao;
+    campo.SearchCase = scUpper;
 }
 
 QString DigitacaoCEP(const QString& texto) {

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 class Dataset;
+struct TEstSearchDialogField;
 struct TMunicipio;
 
 // The rules shared by the screens over the party register CAD_CLIENTES (customers, suppliers, carriers,
@@ -30,10 +31,16 @@ void ConferirMunicipio(Dataset& ds, const TCidadeGravada& gravada, bool exterior
 
 // "99.999.999/9999-99" for a legal entity ("J"), "999.999.999-99" otherwise.
 QString MascaraDocumento(const QString& classificacao);
-// The typed document with its punctuation when it has the kind's number of digits, else as typed.
+// The typed document with its punctuation, in capitals, when it is of the kind's length as
+// Validador::DocumentoLimpo reads it (a CNPJ's 14 characters, letters included; a CPF's 11 digits), else as
+// typed: "12abc34501de35" in a legal entity's edit is "12.ABC.345/01DE-35".
 QString FormatarDocumento(const QString& classificacao, const QString& texto);
-// The code of the party of that kind holding the document as stored (punctuated text), or 0.
+// The code of the party of that kind holding the document however either was typed (with or without its
+// punctuation, letters in either case; DocumentoParteSql), or 0. A text that is no document finds none.
 int CodigoPorDocumento(const QString& classificacao, const QString& documento);
+// A search dialog's field over a party's CPF/CNPJ: the column compared as DocumentoParteSql gives it, so that
+// the document is found typed with or without its punctuation, its letters in either case.
+void PesquisaPorDocumento(TEstSearchDialogField& campo);
 
 // Typing in a postal-code edit: five characters get the hyphen, a fifth character that is the hyphen
 // clears the text; any other text is left alone.

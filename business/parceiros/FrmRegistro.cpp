@@ -246,12 +246,14 @@ void TFrmRegistro::ConfigurarPesquisa(const QString& sql,
                                       const QList<std::tuple<QString, QString, int>>& colunas) {
     dbEditPesquisar->SearchQuery = sql;
     for (const auto& [campo, legenda, largura] : colunas) {
-        if (campo == QLatin1String("CODIGO"))
+        if (campo == QLatin1String("CODIGO")) {
             dbEditPesquisar->SearchDialogFieldList.Add(campo, campo, legenda, largura, {}, 0,
                                                        FieldType::Integer);
-        else
-            dbEditPesquisar->SearchDialogFieldList.Add(campo, campo, legenda, largura, {}, 0,
-                                                       FieldType::String, true, scContains, scUpper);
+            continue;
+        }
+        TEstSearchDialogField& f = dbEditPesquisar->SearchDialogFieldList.Add(
+            campo, campo, legenda, largura, {}, 0, FieldType::String, true, scContains, scUpper);
+        if (campo == QLatin1String("CPF_CNPJ")) CadastroParceiro::PesquisaPorDocumento(f);
     }
 }
 

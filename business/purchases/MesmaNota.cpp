@@ -1,6 +1,7 @@
 #include "MesmaNota.h"
 
 #include "app/Global.h"
+#include "business/masterdata/RegistroCliente.h"
 
 #include "platform/core/Validador.h"
 #include "platform/db/Connection.h"
@@ -13,33 +14,32 @@
 // word, and a typed number that comes to nothing, or holds no digit ("S/N", "RECIBO"), matches no purchase.
 // The series, trimmed, loses its leading zeros. The company and the supplier's code are compared as values
 // (+0), so that the plan never takes their indexes, whose statistics may be of the day the database was made.
-// The stored purchase's party is read from the register by code, one row, its document without dots,
-// slashes and hyphens; an issuer's document that is none (NULL) matches nothing.
+// The stored purchase's party is read from the register by code, one row, its document as DocumentoParteSql
+// compares it; an issuer's document that is none (NULL) matches nothing.
 const QString& CondicaoMesmaNota() {
-    static const QString condicao = QStringLiteral(
-        "(EMPRESA+0=:EMPRESA AND "
-        "TRIM(LEADING '0' FROM IIF(TRIM(COALESCE(NOTAFISCAL, '')) SIMILAR TO '[0-9]+(.[0-9]+)*', "
-        "REPLACE(TRIM(COALESCE(NOTAFISCAL, '')), '.', ''), TRIM(COALESCE(NOTAFISCAL, '')))) = "
-        "IIF(CAST(:IDNOTA AS VARCHAR(15)) SIMILAR TO '%[0-9]%', "
-        "NULLIF(TRIM(LEADING '0' FROM IIF(TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')) SIMILAR TO "
-        "'[0-9]+(.[0-9]+)*', REPLACE(TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')), '.', ''), "
-        "TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')))), ''), NULL) AND "
-        "TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = "
-        "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), ''))) AND "
-        "(FORNECEDOR+0=:IDFORNECEDOR OR "
-        "(SELECT TRIM(REPLACE(REPLACE(REPLACE(P.CPF_CNPJ, '.', ''), '/', ''), '-', '')) "
-        "FROM CAD_CLIENTES P WHERE P.CODIGO=COMPRAS.FORNECEDOR) = "
-        "NULLIF(CAST(:DOCUMENTO_EMITENTE AS VARCHAR(14)), '')))");
+    static const QString condicao =
+        QStringLiteral(
+            "(EMPRESA+0=:EMPRESA AND "
+            "TRIM(LEADING '0' FROM IIF(TRIM(COALESCE(NOTAFISCAL, '')) SIMILAR TO '[0-9]+(.[0-9]+)*', "
+            "REPLACE(TRIM(COALESCE(NOTAFISCAL, '')), '.', ''), TRIM(COALESCE(NOTAFISCAL, '')))) = "
+            "IIF(CAST(:IDNOTA AS VARCHAR(15)) SIMILAR TO '%[0-9]%', "
+            "NULLIF(TRIM(LEADING '0' FROM IIF(TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')) SIMILAR TO "
+            "'[0-9]+(.[0-9]+)*', REPLACE(TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')), '.', ''), "
+            "TRIM(COALESCE(CAST(:IDNOTA AS VARCHAR(15)), '')))), ''), NULL) AND "
+            "TRIM(LEADING '0' FROM TRIM(COALESCE(SERIE, ''))) = "
+            "TRIM(LEADING '0' FROM TRIM(COALESCE(CAST(:IDSERIE AS VARCHAR(5)), ''))) AND "
+            "(FORNECEDOR+0=:IDFORNECEDOR OR "
+            "(SELECT ") +
+        DocumentoParteSql(QStringLiteral("P.CPF_CNPJ")) +
+        QStringLiteral(" FROM CAD_CLIENTES P WHERE P.CODIGO=COMPRAS.FORNECEDOR) = "
+                       "NULLIF(CAST(:DOCUMENTO_EMITENTE AS VARCHAR(14)), '')))");
     return condicao;
 }
 
 QString DocumentoEmitente(const QString& cpfCnpj) {
     static const QRegularExpression pontuacao(QStringLiteral("[./-]"));
-    static const QRegularExpression cpfOuCnpj(QStringLiteral("^([0-9]{11}|[0-9A-Z]{12}[0-9]{2})$"));
-    const QString digitos = QString(cpfCnpj).remove(pontuacao).trimmed();
-    if (!cpfOuCnpj.match(digitos).hasMatch()) return {};
-    const bool valido = digitos.size() == 11 ? Validador::CPFValido(digitos) : Validador::CNPJValido(digitos);
-    return valido ? digitos : QString();
+    const QString documento = QString(cpfCnpj).remove(pontuacao).trimmed();
+    return Validador::CNPJouCPFValido(documento) ? Validador::DocumentoLimpo(documento) : QString();
 }
 
 Params ParametrosMesmaNota(int fornecedor, const QString& nota, const QString& serie) {

@@ -7,9 +7,10 @@
 // What makes two purchases one supplier invoice, for the posting, the save of a typed purchase and the
 // import alike. An NF-e is its issuer's document, series and number: the same company (:EMPRESA); the same
 // issuer, that is the party :IDFORNECEDOR or any party of the register whose document, without its
-// punctuation, is :DOCUMENTO_EMITENTE (DocumentoEmitente of that party: an issuer registered both as a
-// customer and as a supplier is one issuer; a party with no CPF or CNPJ is only itself); and the same number
-// (:IDNOTA) and series (:IDSERIE), both compared alike on the stored side and the typed or imported one.
+// punctuation and in capitals, is :DOCUMENTO_EMITENTE (DocumentoEmitente of that party: an issuer registered
+// both as a customer and as a supplier is one issuer; a party with no CPF or CNPJ is only itself); and the
+// same number (:IDNOTA) and series (:IDSERIE), both compared alike on the stored side and the typed or
+// imported one.
 // Blanks around them and leading zeros do not count, nor the dots a DANFE prints between a number's digit
 // groups: "000.009.201" is invoice 9201, "001" is series 1 and a blank series is series 0. A number with
 // anything but digits and those dots is compared as its own text, leading zeros dropped. A purchase with no
@@ -19,9 +20,10 @@
 // statistics say: no other index of COMPRAS takes part in it.
 const QString& CondicaoMesmaNota();
 
-// The digits of a party's document when they name an issuer: a CPF or a CNPJ, 11 or 14 digits once its
-// dots, slashes, hyphens and the blanks around it are dropped, with its check digits and not one digit
-// repeated. Empty for anything else: no document, or a stand-in an office types for one it does not know
+// A party's document as Validador::DocumentoLimpo gives it when it names an issuer: a CPF of 11 digits or a
+// CNPJ of 14 characters (its first twelve may be letters, read as capitals) once its dots, slashes, hyphens
+// and the blanks around it are dropped, with its check digits and not one character repeated. Empty for
+// anything else: no document, a wrong check digit, or a stand-in an office types for one it does not know
 // ("000.000.000-00", "ISENTO", "111.111.111-11").
 QString DocumentoEmitente(const QString& cpfCnpj);
 

@@ -18,9 +18,11 @@
 #include "business/masterdata/RecordProduto.h"
 #include "business/masterdata/RelatorioHistoricoCliente.h"
 #include "business/parceiros/EscolhaMunicipio.h"
+#include "business/parceiros/FrmTransportadoras.h"
 #include "platform/core/Caminhos.h"
 #include "platform/core/Excecoes.h"
 #include "platform/core/Formatos.h"
+#include "platform/core/Validador.h"
 #include "platform/db/Dataset.h"
 #include "platform/report/SaidaRelatorio.h"
 #include "platform/ui/LogExcecao.h"
@@ -40,6 +42,7 @@
 #include "testsupport/app/DigitacaoTeste.h"
 #include "testsupport/app/SessaoTeste.h"
 #include "testsupport/ui/MensageiroTeste.h"
+#include "testsupport/ui/PesquisaTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,11 +53,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -308,6 +313,85 @@ TEST_F(Negocio, DocumentoDeOutroClientePerguntaAntesDeLargarODigitado) {
     duplo->Mensagens.clear();
     emit tela->EditDocumento->editingFinished();
     EXPECT_TRUE(duplo->Mensagens.isEmpty());
+}
+
+// A CNPJ whose first twelve places hold letters (given since July 2026), typed into each party register in
+// small letters, is saved in capitals with the usual mask as a numeric one is, and the register's search
+// finds it typed with or without its punctuation, in either case. As with a numeric CNPJ, the register does
+// not judge the check digit. The collaborators' search lists by code and name only.
+TEST_F(Negocio, CNPJComLetrasGravadoComMascaraEAchadoComoQuerQueSejaDigitado) {
+    QTemporaryDir configuracao;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+    const struct {
+        const char* nome;
+        std::function<std::unique_ptr<TFrmRegistro>()> abrir;
+    } telas[] = {
+        {"cliente", [this] { return std::unique_ptr<TFrmRegistro>(Clientes("J")); }},
+        {"fornecedor", [] { return std::unique_ptr<TFrmRegistro>(TFrmRegistro::Criar<TFrmFornecedores>()); }},
+        {"transportadora",
+         [] { return std::unique_ptr<TFrmRegistro>(TFrmRegistro::Criar<TFrmTransportadoras>()); }},
+        {"vendedor", [] { return std::unique_ptr<TFrmRegistro>(TFrmRegistro::Criar<TFrmColaborador>()); }},
+    };
+    const struct {
+        const char *digitado, *gravado;
+    } documentos[] = {
+        {"12abc34501de35", "12.ABC.345/01DE-35"},
+        {"12.abc.345/01de-36", "12.ABC.345/01DE-36"}, // check digit wrong
+        {"11444777000161", "11.444.777/0001-61"},
+    };
+    for (const auto& t : telas) {
+        std::unique_ptr<TFrmRegistro> tela = t.abrir();
+        tela->show();
+        for (const auto& d : documentos) {
+            SCOPED_TRACE(std::string(t.nome) + " " + d.digitado);
+            const QString gravado = QString::fromLatin1(d.gravado);
+            tela->FrmFrameBotoes1->SpbAdicionar->click();
+            if (Campo(*tela, "CLASSIFICACAO") != QLatin1String("J")) tela->rgTipoCadastro->Botao(0)->click();
+            Digitar(tela->EditNome, QStringLiteral("PARTE ") + gravado);
+            Digitar(tela->EditDocumento, QString::fromLatin1(d.digitado));
+            emit tela->EditDocumento->editingFinished();
+            EXPECT_EQ(tela->EditDocumento->text(), gravado);
+            tela->FrmFrameBotoes1->SpbSalvar->click();
+            ASSERT_EQ(tela->db->State(), DatasetState::Browse) << duplo->Textos().join(u'|').toStdString();
+            const int codigo = tela->db->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+            EXPECT_EQ(Con()
+                          .QueryValue(QStringLiteral("SELECT CPF_CNPJ FROM CAD_CLIENTES WHERE CODIGO=:C"),
+                                      {{QStringLiteral("C"), codigo}})
+                          .toString(),
+                      gravado);
+
+            const int campo =
+                tela->dbEditPesquisar->SearchDialogFieldList.IndexOf(QStringLiteral("CPF_CNPJ"));
+            if (campo < 0) continue;
+            std::unique_ptr<TFrmEstSearchDialog> pesquisa(tela->dbEditPesquisar->CriarDialogo());
+            const QString semPontuacao = Validador::DocumentoLimpo(gravado);
+            for (const QString& digitado : {gravado, gravado.toLower(), semPontuacao, semPontuacao.toLower()})
+                EXPECT_EQ(CodigosPesquisados(*pesquisa, campo, digitado), QList<int>{codigo})
+                    << digitado.toStdString();
+        }
+    }
+}
+
+// The duplicate check finds the customer that holds the document however either was typed: a CNPJ of
+// letters stored as typed by an earlier release, or with its mask, and a numeric one typed without it.
+TEST_F(Negocio, DocumentoDeOutroClienteAchadoComoQuerQueSejaDigitado) {
+    auto tela = Clientes("J");
+    const struct {
+        const char *gravado, *digitado;
+    } casos[] = {{"12abc34501de35", "12.ABC.345/01DE-35"},
+                 {"12.ABC.345/01DE-35", "12abc34501de35"},
+                 {"44.555.666/0001-81", "44555666000181"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Con().ExecSQL(QStringLiteral("UPDATE CAD_CLIENTES SET CPF_CNPJ=:D WHERE CODIGO=2"),
+                      {{QStringLiteral("D"), QString::fromLatin1(c.gravado)}});
+        tela->FrmFrameBotoes1->SpbAdicionar->click();
+        Digitar(tela->EditDocumento, QString::fromLatin1(c.digitado));
+        duplo->Respostas = {true};
+        emit tela->EditDocumento->editingFinished();
+        EXPECT_EQ(tela->db->State(), DatasetState::Browse);
+        EXPECT_EQ(Campo(*tela, "CODIGO"), QStringLiteral("2"));
+    }
 }
 
 TEST_F(Negocio, HistoricoSomaSoAEmpresaAtual) {

@@ -5,6 +5,7 @@
 #include "business/masterdata/ConsultasFiscais.h"
 #include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
+#include "business/purchases/ParteDocumento.h"
 #include "business/purchases/UltimaCompraFiscal.h"
 #include "business/sales/FaturasVenda.h"
 #include "platform/db/Connection.h"
@@ -114,12 +115,42 @@ TEST_F(Consultas, CamposDeClienteCFOPNCMEPlano) {
     EXPECT_EQ(VendedorCliente(2), 1);
     EXPECT_EQ(FormaPagtoCliente(4), 4);
     EXPECT_EQ(CampoCliente(2, QStringLiteral("NOME_FANTASIA")), QStringLiteral("HORIZONTE"));
-    EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44.555.666/0001-81")), 2);
-    EXPECT_EQ(CodigoClienteDocumento(QStringLiteral("44555666000181")), 0);
     EXPECT_GE(CreditoDisponivelCliente(2), Currency());
     EXPECT_EQ(TipoPlanoContas(QStringLiteral(" 2.01 ")), QStringLiteral("DEBITO"));
     EXPECT_EQ(CodigoPlanoContas(QStringLiteral("2.01")), 2);
     EXPECT_EQ(TipoPlanoContas(QStringLiteral("9.99")), QString());
+}
+
+// A party's CPF or CNPJ is found however it was stored and however it is typed: with or without its
+// punctuation, a CNPJ's letters in either case (since July 2026 a CNPJ's first twelve places may be letters).
+// Text that is no document finds none.
+TEST_F(Consultas, DocumentoDaParteAchadoComoQuerQueTenhaSidoDigitado) {
+    Sql(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                       "VALUES (30, 'CLIENTE', 'J', 'GRAVADO COM MASCARA', '12.ABC.345/01DE-35')"));
+    Sql(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                       "VALUES (31, 'FORNECEDOR', 'J', 'GRAVADO COMO DIGITADO', 'ab12cd34000184')"));
+    Sql(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                       "VALUES (32, 'CLIENTE', 'J', 'ISENTO', 'ISENTO')"));
+    const struct {
+        const char* digitado;
+        int codigo;
+    } casos[] = {
+        {"12.ABC.345/01DE-35", 30},   {"12abc34501de35", 30},
+        {" 12.abc.345/01de-35 ", 30}, {"AB.12C.D34/0001-84", 31},
+        {"AB12CD34000184", 31},       {"44.555.666/0001-81", 2},
+        {"44555666000181", 2},        {"12ABC34501DE36", 0},
+        {"12ABC34501DE", 0},          {"ISENTO", 0},
+        {"' OR 1=1 --", 0},
+    };
+    for (const auto& c : casos) {
+        const QString digitado = QString::fromLatin1(c.digitado);
+        EXPECT_EQ(CodigoClienteDocumento(digitado), c.codigo) << c.digitado;
+        EXPECT_EQ(ContarClientesDocumento(digitado), c.codigo > 0) << c.digitado;
+        EXPECT_EQ(CodigoParteDocumento(digitado), c.codigo) << c.digitado;
+    }
+    // The product's supplier's CNPJ as documents carry it.
+    Sql(QStringLiteral("UPDATE CAD_PRODUTOS SET FORNECEDOR = 31 WHERE CODIGO = 1"));
+    EXPECT_EQ(CNPJFornecedorProduto(1), QStringLiteral("AB12CD34000184"));
 }
 
 TEST_F(Consultas, PrecoDeTabelaEFotoDoProduto) {

@@ -312,7 +312,7 @@ TEST_F(Compras, NotaBaixadaSobOutroCadastroDoMesmoEmitenteContaComoBaixada) {
 // with one stand-in are two suppliers: the second's invoice 1 posts when the first's is posted, its goods
 // entering stock. A document names an issuer only when it reads as a CPF or a CNPJ, its check digits
 // included; one workshop's invoice typed twice is still one invoice, and a real CNPJ typed with or without
-// its punctuation is still one issuer.
+// its punctuation, its letters in either case, is still one issuer.
 TEST_F(Compras, DocumentoProvisorioNaoFazDoisFornecedoresUmEmitente) {
     const struct {
         const char *primeiro, *segundo;
@@ -328,6 +328,8 @@ TEST_F(Compras, DocumentoProvisorioNaoFazDoisFornecedoresUmEmitente) {
         {"1234567890", "1234567890", false},
         {"55.667.788/0001-86", "55667788000186", true},
         {"111.444.777-35", " 111.444.777-35 ", true},
+        {"12abc34501de35", "12.ABC.345/01DE-35", true},  // a CNPJ of letters, in either case
+        {"12.ABC.345/01DE-36", "12ABC34501DE36", false}, // its check digit wrong
     };
     int nota = 700;
     for (const auto& c : casos) {

@@ -8,6 +8,7 @@
 #include "nfe/transmission/tests/AmostraAssinada.h"
 #include "platform/ui/dbcontroles/DBGrade.h"
 #include "platform/ui/frames/FrmFrameBarra.h"
+#include "platform/ui/lookupedit/IDBEditDialog.h"
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 #include "testsupport/EsperaBloqueio.h"
 #include "testsupport/ui/PesquisaTeste.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +74,42 @@ TEST_F(TelaCompra, AdicionarComXMLImportaEMostraACompraSomenteLeitura) {
     TFrmCompra::ImprimirCompra = nullptr;
     EXPECT_EQ(impressa, QStringLiteral("47428"));
     tela->close();
+}
+
+// The supplier's and the carrier's look-ups find a party by its CNPJ typed with or without its punctuation,
+// its letters (given since July 2026) in either case, however it was stored.
+TEST_F(TelaCompra, FornecedorETransportadoraPesquisadosPeloCNPJComoQuerQueSejaDigitado) {
+    QTemporaryDir configuracao;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuracao.path());
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                 "VALUES (40, 'FORNECEDOR', 'J', 'NOVA ALFA', '12abc34501de35')"));
+    Con().ExecSQL(QStringLiteral("INSERT INTO CAD_CLIENTES (CODIGO, TIPO, CLASSIFICACAO, NOME, CPF_CNPJ) "
+                                 "VALUES (41, 'TRANSPORTADORA', 'J', 'RAPIDA ALFA', 'AB.12C.D34/0001-84')"));
+    auto* tela = new TFrmCompra(&this->tela);
+    tela->show();
+    const struct {
+        const char* consulta;
+        int codigo;
+        std::initializer_list<const char*> digitados;
+    } consultas[] = {
+        {"dbEditFORNECEDOR", 40, {"12.ABC.345/01DE-35", "12abc34501de35", "12.abc.345"}},
+        {"dbEditTRANSPORTADORA", 41, {"AB12CD34000184", "ab.12c.d34/0001-84", "ab12cd"}},
+    };
+    for (const auto& c : consultas) {
+        auto* consulta = tela->findChild<TIDBEditDialog*>(QLatin1String(c.consulta));
+        ASSERT_NE(consulta, nullptr) << c.consulta;
+        std::unique_ptr<TFrmEstSearchDialog> d(consulta->CriarDialogo());
+        const int campo = consulta->SearchDialogFieldList.IndexOf(QStringLiteral("CPF_CNPJ"));
+        for (const char* digitado : c.digitados)
+            EXPECT_EQ(CodigosPesquisados(*d, campo, QString::fromLatin1(digitado)), QList<int>{c.codigo})
+                << c.consulta << " " << digitado;
+    }
+    // A numeric CNPJ as ever, and now also without its punctuation.
+    auto* fornecedor = tela->findChild<TIDBEditDialog*>(QStringLiteral("dbEditFORNECEDOR"));
+    std::unique_ptr<TFrmEstSearchDialog> d(fornecedor->CriarDialogo());
+    const int campo = fornecedor->SearchDialogFieldList.IndexOf(QStringLiteral("CPF_CNPJ"));
+    for (const char* digitado : {"77.888.999/0001-81", "77888999000181"})
+        EXPECT_EQ(CodigosPesquisados(*d, campo, QString::fromLatin1(digitado)), QList<int>{5}) << digitado;
 }
 
 TEST_F(TelaCompra, ManualDigitadoNaGradeEBaixado) {

@@ -4,6 +4,8 @@
 #include "platform/ui/searchdialog/FrmEstSearchDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QList>
 #include <QTimer>
 
@@ -24,4 +26,22 @@ inline void EscolherNaPesquisa(int codigo, bool& aberto, QList<int>* listados = 
         d->Ok();
         if (d->isVisible()) d->reject();
     });
+}
+
+// The codes the dialog lists when its first line compares the field of index `campo` in its list, by that
+// field's own comparison, with `valor` typed.
+inline QList<int> CodigosPesquisados(TFrmEstSearchDialog& d, int campo, const QString& valor) {
+    if (d.FLinhas.isEmpty()) d.AdicionarLinha();
+    QComboBox* campos = d.FLinhas[0].cbxField;
+    if (campos->currentData() != campo) {
+        campos->setCurrentIndex(campos->findData(campo));
+        emit campos->activated(campos->currentIndex());
+    }
+    d.FLinhas[0].edtValue->setText(valor);
+    d.Pesquisar();
+    QList<int> codigos;
+    Dataset& ds = *d.SearchDataset;
+    for (ds.First(); ds.Active() && !ds.Eof(); ds.Next())
+        codigos << ds.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    return codigos;
 }

@@ -19,6 +19,9 @@ struct TEstSearchDialogField {
     TSearchEmptyOperation EmptyOperation = eoNull;
     TSearchComparison DefaultComparison = scEqual;
     TSearchCase SearchCase = scUpper;
+    // Characters dropped from a value typed for a text comparison. A field whose WhereSyntax drops them from
+    // the column too (a document without its punctuation) finds what is typed with or without them.
+    QString CaracteresIgnorados;
 };
 
 class TEstSearchDialogFieldList {

@@ -42,6 +42,13 @@ QString Expressao(const TEstSearchDialogField& f, const TEstSearchWhereOptions& 
     return formato.isEmpty() ? f.WhereSyntax : QString(formato).replace(QStringLiteral("%s"), f.WhereSyntax);
 }
 
+QString SemIgnorados(const QString& t, const QString& ignorados) {
+    QString r = t;
+    for (QChar c : ignorados)
+        r.remove(c);
+    return r;
+}
+
 QString CriterioVazio(const QString& e, TSearchComparison c, TSearchEmptyOperation op) {
     const bool vazio = c == scEmpty;
     const QString nulo = e + (vazio ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
@@ -80,7 +87,7 @@ QVariant Valor(const TEstSearchDialogField& f, TSearchComparison c, const QStrin
         }
     }
     if (ComparacaoDeTexto(c)) {
-        const QString v = Caixa(t, f.SearchCase);
+        const QString v = Caixa(SemIgnorados(t, f.CaracteresIgnorados), f.SearchCase);
         switch (c) {
         case scBeginsWith:
         case scNotBeginsWith:

@@ -156,6 +156,53 @@ TEST_F(Pesquisa, ValoresDigitadosSaoSoValoresNoBancoReal) {
               (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cadastro")}));
 }
 
+// A value typed for a field that leaves a document's punctuation out of its column loses that punctuation
+// too, so the document is found typed with or without it; a field that keeps it finds only the text as
+// stored. The value is still bound, never written into the statement.
+TEST_F(Pesquisa, CaracteresIgnoradosSaemDoValorDigitado) {
+    banco->Executar({QStringLiteral("CREATE TABLE PARTE (CODIGO INTEGER NOT NULL PRIMARY KEY, DOCUMENTO "
+                                    "VARCHAR(18))"),
+                     QStringLiteral("INSERT INTO PARTE VALUES (1, '12.ABC.345/01DE-35')"),
+                     QStringLiteral("INSERT INTO PARTE VALUES (2, '12ABC34501DE35')"),
+                     QStringLiteral("INSERT INTO PARTE VALUES (3, '11.444.777/0001-61')"),
+                     QStringLiteral("INSERT INTO PARTE VALUES (4, '123.456.789-09')")});
+    edit->SearchQuery = QStringLiteral(
+        "SELECT P.*, P.DOCUMENTO AS SEMPONTUACAO FROM PARTE P WHERE %WHERE% ORDER BY P.CODIGO");
+    edit->CountQuery = QStringLiteral("SELECT COUNT(*) FROM PARTE P WHERE %WHERE%");
+    edit->SearchDialogFieldList = TEstSearchDialogFieldList();
+    edit->SearchDialogFieldList.Add(QStringLiteral("CODIGO"), QStringLiteral("P.CODIGO"),
+                                    QStringLiteral("Código"), 10, {}, 0, FieldType::Integer);
+    edit->SearchDialogFieldList.Add(QStringLiteral("DOCUMENTO"), QStringLiteral("P.DOCUMENTO"),
+                                    QStringLiteral("Documento"), 18, {}, 0, FieldType::String, true,
+                                    scContains);
+    edit->SearchDialogFieldList
+        .Add(QStringLiteral("SEMPONTUACAO"),
+             QStringLiteral("REPLACE(REPLACE(REPLACE(P.DOCUMENTO, '.', ''), '/', ''), '-', '')"),
+             QStringLiteral("Sem pontuação"), 18, {}, 0, FieldType::String, true, scContains)
+        .CaracteresIgnorados = QStringLiteral("./-");
+    const struct {
+        int campo;
+        TSearchComparison comparacao;
+        const char* valor;
+        QList<int> esperado;
+    } casos[] = {
+        {2, scContains, "12abc34501de35", {1, 2}},
+        {2, scContains, "12.ABC.345/01DE-35", {1, 2}},
+        {2, scEqualString, "12.abc.345/01de-35", {1, 2}},
+        {2, scBeginsWith, "12.ABC", {1, 2}},
+        {2, scContains, "11444777000161", {3}},
+        {2, scContains, "456.789", {4}},
+        {2, scContains, "' OR 1=1 --", {}},
+        {1, scContains, "12abc34501de35", {2}},
+        {1, scContains, "12.abc.345/01de-35", {1}},
+    };
+    std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
+    for (const auto& c : casos)
+        EXPECT_EQ(Buscar(*d, 0, c.campo, c.comparacao, QString::fromLatin1(c.valor)), c.esperado)
+            << c.campo << " " << c.valor;
+    EXPECT_FALSE(d->GetResultQuery().contains(QStringLiteral("12.ABC")));
+}
+
 TEST_F(Pesquisa, ErroNoValorMostraAMensagemEFocaALinha) {
     std::unique_ptr<TFrmEstSearchDialog> d(edit->CriarDialogo());
     d->show();
