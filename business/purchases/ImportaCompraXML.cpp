@@ -7,6 +7,7 @@
 #include "app/Global.h"
 #include "app/Sistema.h"
 #include "business/masterdata/CadastroProduto.h"
+#include "business/masterdata/RegistroCliente.h"
 #include "business/masterdata/RegistroProduto.h"
 #include "platform/core/Funcoes.h"
 #include "platform/core/Validador.h"
@@ -164,10 +165,10 @@ TProdutoLinha ProdutoDaLinha(int fornecedor, const QString& emitente, const TPro
     const ResultSet achado = ConexaoSessao().Query(
         Q("SELECT FIRST 1 CODIGO, REFERENCIA, UNIDADE FROM CAD_PRODUTOS WHERE EMPRESA=:EMPRESA AND "
           "CODIGO_FABRICANTE=:CODIGO AND COALESCE(TRIM(REFERENCIA),'')<>'' AND (FORNECEDOR=:FORNECEDOR OR "
-          "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE TRIM(REPLACE(REPLACE(REPLACE(F.CPF_CNPJ, "
-          "'.', "
-          "''), '/', ''), '-', ''))=NULLIF(CAST(:EMITENTE AS VARCHAR(14)), ''))) ORDER BY "
-          "IIF(FORNECEDOR=:FORNECEDOR, 0, 1), CODIGO"),
+          "FORNECEDOR IN (SELECT F.CODIGO FROM CAD_CLIENTES F WHERE ") +
+            DocumentoParteSql(Q("F.CPF_CNPJ")) +
+            Q("=NULLIF(CAST(:EMITENTE AS VARCHAR(14)), ''))) ORDER BY IIF(FORNECEDOR=:FORNECEDOR, 0, 1), "
+              "CODIGO"),
         {{Q("EMPRESA"), EmpresaSessao()},
          {Q("FORNECEDOR"), fornecedor},
          {Q("EMITENTE"), DocumentoEmitente(emitente)},
