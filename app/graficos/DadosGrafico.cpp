@@ -13,11 +13,15 @@ QList<TLinhaGrafico> Consultar(Connection* conexao, TContaGrafico conta, int emp
     const QString visao = conta == TContaGrafico::Receber ? QStringLiteral("VIEW_FIN_CTARECEBER")
                                                           : QStringLiteral("VIEW_FIN_CTAPAGAR");
     Dataset q(conexao);
-    q.SetSQL(QStringLiteral(
-                 "SELECT\nVENCIMENTO,\nCASE QUITADO\nWHEN 'SIM' THEN 'QUITADO'\nWHEN 'S' THEN "
-                 "'QUITADO'\nWHEN 'NAO' THEN 'ABERTO'\nWHEN 'N' THEN 'ABERTO'\nEND AS QUITADO,\nSUM(VALOR) "
-                 "AS VALOR\nFROM %1\nWHERE EMPRESA=:EMPRESA\nGROUP BY VENCIMENTO, QUITADO")
-                 .arg(visao));
+    // A title settled in part left its balance as a title of its own: each counts the part of the value it
+    // holds (the first what was settled, the balance what is still open), so the payment counts once.
+    q.SetSQL(
+        QStringLiteral(
+            "SELECT\nVENCIMENTO,\nCASE QUITADO\nWHEN 'SIM' THEN 'QUITADO'\nWHEN 'S' THEN "
+            "'QUITADO'\nWHEN 'NAO' THEN 'ABERTO'\nWHEN 'N' THEN 'ABERTO'\nEND AS QUITADO,\nSUM(VALOR - "
+            "COALESCE((SELECT SUM(B.VALOR) FROM %1 B WHERE B.SALDO_DE=T.CODIGO AND B.COMPLEMENTAR='S'), 0)) "
+            "AS VALOR\nFROM %1 T\nWHERE EMPRESA=:EMPRESA\nGROUP BY VENCIMENTO, QUITADO")
+            .arg(visao));
     q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
     q.Open();
     QList<TLinhaGrafico> linhas;

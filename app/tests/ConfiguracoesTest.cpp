@@ -702,6 +702,38 @@ TEST_F(Graficos, SeriesPorVencimentoEPorStatusDaEmpresaAtual) {
     EXPECT_EQ(g.Grafico->chart()->title(), QStringLiteral("Contas a Pagar"));
 }
 
+// A receivable of 100,00 paid 40,00 leaves a balance title of 60,00 due later: the payment is counted once,
+// 40,00 settled on the first date and 60,00 open on the balance's, 100,00 in all; a payable likewise. Beside
+// the fixture's rows (open 1.007,00 and settled 120,75 to receive, open 50,00 to pay).
+TEST_F(Graficos, PagamentoParcialContadoUmaVezPorVencimentoEPorStatus) {
+    banco->Executar(
+        {QStringLiteral(
+             "INSERT INTO FIN_CTARECEBER (CODIGO, EMPRESA, VENCIMENTO, QUITADO, VALOR, VALOR_PAGO) "
+             "VALUES (901, 1, '2026-05-10', 'S', 100, 40)"),
+         QStringLiteral(
+             "INSERT INTO FIN_CTARECEBER (CODIGO, EMPRESA, VENCIMENTO, QUITADO, VALOR, COMPLEMENTAR, "
+             "SALDO_DE) VALUES (902, 1, '2026-06-10', 'N', 60, 'S', 901)"),
+         QStringLiteral("INSERT INTO FIN_CTAPAGAR (CODIGO, EMPRESA, VENCIMENTO, QUITADO, VALOR, VALOR_PAGO) "
+                        "VALUES (901, 1, '2026-05-10', 'S', 645, 300)"),
+         QStringLiteral(
+             "INSERT INTO FIN_CTAPAGAR (CODIGO, EMPRESA, VENCIMENTO, QUITADO, VALOR, COMPLEMENTAR, "
+             "SALDO_DE) VALUES (902, 1, '2026-06-10', 'N', 345, 'S', 901)")});
+    using L = QList<QPair<QString, double>>;
+    TFrmDashboardGrafico g;
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::ReceberVencimentos);
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral("01/02/2026"), 1003.0},
+                           {QStringLiteral("10/03/2026"), 127.75},
+                           {QStringLiteral("10/05/2026"), 40.0},
+                           {QStringLiteral("10/06/2026"), 60.0}}));
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::ReceberStatus);
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral(": R$ 3,00"), 3.0},
+                           {QStringLiteral("ABERTO: R$ 1.067,00"), 1067.0},
+                           {QStringLiteral("QUITADO: R$ 160,75"), 160.75}}));
+    g.MostrarNivel(TFrmDashboardGrafico::TNivel::PagarStatus);
+    EXPECT_EQ(Serie(g), (L{{QStringLiteral("ABERTO: R$ 395,00"), 395.0},
+                           {QStringLiteral("QUITADO: R$ 300,00"), 300.0}}));
+}
+
 TEST_F(PrimeiraExecucao, DoisComandosDeGraficoDeixamUmaJanelaESobreMostraAVersao) {
     instalacao.InstalarBancoDemo();
     TFrmPrincipal janela;
