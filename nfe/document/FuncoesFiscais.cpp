@@ -109,20 +109,10 @@ bool UFValida(const QString& uf) {
 }
 
 QString ChaveLimpa(const QString& texto) {
-    const auto digito = [](char16_t c) { return c >= '0' && c <= '9'; };
-    qsizetype inicio = 0;
-    while (inicio < texto.size() && !digito(texto.at(inicio).unicode()))
-        ++inicio;
-    QString r;
-    r.reserve(texto.size() - inicio);
-    for (qsizetype i = inicio; i < texto.size(); ++i) {
-        const char16_t c = texto.at(i).unicode();
-        if (digito(c) || (c >= 'A' && c <= 'Z'))
-            r.append(QChar(c));
-        else if (c >= 'a' && c <= 'z')
-            r.append(QChar(c - 32));
-    }
-    return r;
+    const qsizetype inicio =
+        std::find_if(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) -
+        texto.begin();
+    return Texto::SomenteAlfanumericos(QStringView(texto).mid(inicio));
 }
 
 bool CalcularDVChave(int& dv, const QString& chave43) {

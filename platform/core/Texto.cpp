@@ -47,6 +47,19 @@ QString SomenteNumeros(const QString& texto) {
     return r;
 }
 
+QString SomenteAlfanumericos(QStringView texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= 'a' && u <= 'z')
+            r.append(QChar(u - 32));
+        else if (Digito(c) || (u >= 'A' && u <= 'Z'))
+            r.append(c);
+    }
+    return r;
+}
+
 bool TextoNumerico(const QString& texto) {
     // Every character looked at, without a branch each: codes and barcodes are digits nearly always.
     const QChar* c = texto.constData();

@@ -9,6 +9,8 @@
 // Text and number helpers shared by every subsystem (screens, NF-e writer, boleto banks):
 //   SomenteNumeros      the digits 0-9 of a text
 //   TextoNumerico       non-empty and only digits 0-9
+//   SomenteAlfanumericos the digits 0-9 and letters A-Z of a text, small letters as capitals (a CNPJ, an
+//                       access key as their issuers define them)
 //   RemoverAcentos      plain ASCII for bank files and XML: the text in Windows-1252 (missing characters
 //                       become "?"), accented letters to their plain letter ("ação" -> "acao"), and every
 //                       other character outside 32-126, CR, LF and backspace to a blank ("Nº" -> "N ")
@@ -36,6 +38,7 @@ namespace Texto {
 
 QString SomenteNumeros(const QString& texto);
 bool TextoNumerico(const QString& texto);
+QString SomenteAlfanumericos(QStringView texto);
 
 QString RemoverAcentos(const QString& texto);
 QString Maiusculas(const QString& texto);

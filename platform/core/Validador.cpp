@@ -295,12 +295,7 @@ QString DigitosCNPJ(const QString& base) {
 }
 
 QString DocumentoLimpo(const QString& texto) {
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto) {
-        if (c.unicode() >= 'a' && c.unicode() <= 'z') c = QChar(c.unicode() - 32);
-        if (DigitoOuMaiuscula(c)) r.append(c);
-    }
+    const QString r = Texto::SomenteAlfanumericos(texto);
     const bool cnpj = r.size() == 14 && Digito(r.at(12)) && Digito(r.at(13));
     return cnpj ? r : Texto::SomenteNumeros(texto);
 }
