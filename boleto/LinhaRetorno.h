@@ -54,9 +54,13 @@ public:
     }
     // A field of fixed digits: all its positions digits, nothing else.
     int Codigo(int inicio, int fim, const QString& campo) const {
+        if (!Digitos(inicio, fim)) NaoNumero(inicio, fim, campo);
+        return Vista(inicio, fim).toInt();
+    }
+    // Whether every position of the field is a digit.
+    bool Digitos(int inicio, int fim) const {
         const QStringView v = Vista(inicio, fim);
-        if (v.size() != fim - inicio + 1 || !SoDigitos(v)) NaoNumero(inicio, fim, campo);
-        return v.toInt();
+        return v.size() == fim - inicio + 1 && SoDigitos(v);
     }
     // The occurrence code of a detail.
     int Ocorrencia(int inicio, int fim) const { return Codigo(inicio, fim, QStringLiteral("ocorrência")); }

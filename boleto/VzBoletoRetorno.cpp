@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <array>
 #include <utility>
@@ -202,11 +203,16 @@ void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
     // Records of the bank of the header, in the order of the layout: file header (0), batches of a header
     // (1), details (3) numbered from 1 and a trailer (5) counting the batch's records, file trailer (9)
     // counting batches and records.
+    // A batch is numbered from 0001 or with a number of the bank's own (Santander's 4-7 carry its batch
+    // number in every record of the batch, and in the file trailer's in place of 9999); its details and
+    // trailer repeat its header's number whichever it is. A batch trailer counts all the batch's records
+    // or, as Santander's does, only its details.
     const int ano = Hoje().year();
     const qsizetype n = linhas.size();
     const QString banco = linhas.first().left(3);
     int lotes = 0, registrosLote = 0, sequencia = 0;
-    QString lote = QStringLiteral("0000");
+    QString lote = LoteHeader;
+    QHash<QString, int> linhaDoLote; // each batch's number and the line of its header
     for (qsizetype i = 0; i < n; ++i) {
         const TLinhaRetorno l(linhas.at(i), int(i + 1), ano);
         if (l.Vista(1, 3) != banco)
@@ -217,18 +223,29 @@ void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
             l.Recusar(8, 8, CampoTipoRegistro,
                       QStringLiteral("não é o tipo de registro esperado nesta linha (%1).")
                           .arg(esperados.size() > 1 ? QStringLiteral("3 ou 5") : QString(esperados)));
-        if (tipo == QLatin1Char('1')) lote = QString::number(++lotes).rightJustified(4, QLatin1Char('0'));
-        const QString& loteEsperado = tipo == QLatin1Char('0')   ? LoteHeader
-                                      : tipo == QLatin1Char('9') ? LoteTrailer
-                                                                 : lote;
-        if (l.Vista(4, 7) != loteEsperado)
-            l.Recusar(4, 7, CampoLote, QStringLiteral("não é o lote %1 deste registro.").arg(loteEsperado));
+        const QString numero = l.Texto(4, 7);
+        const auto outroLote = [&l](const QString& esperado) {
+            l.Recusar(4, 7, CampoLote, QStringLiteral("não é o lote %1 deste registro.").arg(esperado));
+        };
         switch (tipo.unicode()) {
-        case '1':
+        case '0':
+            if (numero != LoteHeader) outroLote(LoteHeader);
+            break;
+        case '1': {
+            const QString sequencial = QString::number(++lotes).rightJustified(4, QLatin1Char('0'));
+            if (numero != sequencial && (!l.Digitos(4, 7) || numero == LoteHeader || numero == LoteTrailer))
+                outroLote(sequencial);
+            if (const auto anterior = linhaDoLote.constFind(numero); anterior != linhaDoLote.cend())
+                l.Recusar(4, 7, CampoLote,
+                          QStringLiteral("é o número do lote da linha %1.").arg(anterior.value()));
+            linhaDoLote.insert(numero, int(i + 1));
+            lote = numero;
             registrosLote = 1;
             sequencia = 0;
             break;
+        }
         case '3': {
+            if (numero != lote) outroLote(lote);
             ++registrosLote;
             if (l.Codigo(9, 13, CampoSequenciaLote) != ++sequencia)
                 l.Recusar(9, 13, CampoSequenciaLote,
@@ -239,14 +256,25 @@ void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
                 l.Recusar(14, 14, QStringLiteral("segmento"), QStringLiteral("não é um segmento."));
             break;
         }
-        case '5':
+        case '5': {
+            if (numero != lote) outroLote(lote);
             ++registrosLote;
-            if (l.Codigo(18, 23, CampoRegistrosLote) != registrosLote)
+            const int contados = l.Codigo(18, 23, CampoRegistrosLote);
+            if (contados != registrosLote && contados != sequencia)
                 l.Recusar(18, 23, CampoRegistrosLote,
-                          QStringLiteral("não é %1, a quantidade de registros do lote.").arg(registrosLote));
+                          QStringLiteral("não é %1, a quantidade de registros do lote, nem %2, a de seus "
+                                         "detalhes.")
+                              .arg(registrosLote)
+                              .arg(sequencia));
             registrosLote = 0;
             break;
+        }
         case '9':
+            if (numero != LoteTrailer && (lotes == 0 || numero != lote)) {
+                if (lotes == 0) outroLote(LoteTrailer);
+                l.Recusar(4, 7, CampoLote,
+                          QStringLiteral("não é o lote %1 nem o lote %2 deste registro.").arg(LoteTrailer, lote));
+            }
             if (l.Codigo(18, 23, CampoLotes) != lotes)
                 l.Recusar(18, 23, CampoLotes,
                           QStringLiteral("não é %1, a quantidade de lotes do arquivo.").arg(lotes));

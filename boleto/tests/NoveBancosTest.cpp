@@ -539,7 +539,7 @@ TEST_P(NoveBancos, RetornoComRegistroForaDoLugarRecusado) {
                  QStringLiteral("não é um segmento.")},
                 {"registros do lote", trocar(9, 18, QStringLiteral("000007")), 9, 18, 23,
                  "quantidade de registros do lote",
-                 QStringLiteral("não é 8, a quantidade de registros do lote.")},
+                 QStringLiteral("não é 8, a quantidade de registros do lote, nem 6, a de seus detalhes.")},
                 {"lotes do arquivo", trocar(10, 18, QStringLiteral("000002")), 10, 18, 23,
                  "quantidade de lotes", QStringLiteral("não é 1, a quantidade de lotes do arquivo.")},
                 {"registros do arquivo", trocar(10, 24, QStringLiteral("000011")), 10, 24, 29,
@@ -549,6 +549,13 @@ TEST_P(NoveBancos, RetornoComRegistroForaDoLugarRecusado) {
                  QStringLiteral("não é o banco %1 do arquivo.").arg(Banco3(banco.numero))},
                 {"outro lote", trocar(4, 4, QStringLiteral("0002")), 4, 4, 7, "lote",
                  QStringLiteral("não é o lote 0001 deste registro.")},
+                // A number of the bank's own in the batch header is the number its details must carry.
+                {"outro lote no header do lote", trocar(2, 4, QStringLiteral("9692")), 3, 4, 7, "lote",
+                 QStringLiteral("não é o lote 9692 deste registro.")},
+                {"lote em letras no header do lote", trocar(2, 4, QStringLiteral("000A")), 2, 4, 7, "lote",
+                 QStringLiteral("não é o lote 0001 deste registro.")},
+                {"lote do trailer do arquivo", trocar(10, 4, QStringLiteral("0002")), 10, 4, 7, "lote",
+                 QStringLiteral("não é o lote 9999 nem o lote 0001 deste registro.")},
                 {"ocorrência em letras", trocar(3, 16, QStringLiteral("XY")), 3, 16, 17, "ocorrência",
                  QStringLiteral("não é um número.")},
             };

@@ -631,6 +631,89 @@ TEST_F(SantanderTest, Retorno240) {
     EXPECT_EQ(boleto.Cedente().CodigoCedente(), QStringLiteral("1234567"));
 }
 
+// The bank writes its return with its own batch number in 4-7 of every record after the file header, the
+// file trailer's included, and has the batch trailer count the batch's details alone: the file is read for
+// its office as the same titles numbered the FEBRABAN way are. A record of another batch, a detail repeated
+// and a count that is neither the batch's records nor its details are still refused.
+TEST_F(SantanderTest, Retorno240ComOLoteDoBanco) {
+    TTituloSantander liquidado;
+    liquidado.ocorrencia = 6;
+    liquidado.nossoNumero = QStringLiteral("0000101");
+    liquidado.valor = liquidado.pago = Reais("10.00");
+    liquidado.data = liquidado.credito = QDate(2016, 4, 4);
+    TTituloSantander aposBaixa = liquidado;
+    aposBaixa.ocorrencia = 17;
+    aposBaixa.nossoNumero = QStringLiteral("0000102");
+    aposBaixa.valor = aposBaixa.pago = Reais("3.00");
+    TTituloSantander comAbatimento = aposBaixa;
+    comAbatimento.nossoNumero = QStringLiteral("0000103");
+    comAbatimento.valor = Reais("3.50");
+    comAbatimento.pago = Reais("3.25");
+    QStringList febraban = Retorno240Santander({
+        SegmentoTSantander(liquidado, 1),
+        SegmentoUSantander(liquidado, 2),
+        SegmentoTSantander(aposBaixa, 3),
+        SegmentoUSantander(aposBaixa, 4),
+        SegmentoTSantander(comAbatimento, 5),
+        SegmentoUSantander(comAbatimento, 6),
+    });
+    febraban[7].replace(47, 15, QStringLiteral("000000000000025")); // abatimento
+    QStringList doBanco = febraban;
+    for (qsizetype i = 1; i < doBanco.size(); ++i)
+        doBanco[i].replace(3, 4, QStringLiteral("9692"));
+    doBanco[8].replace(17, 6, QStringLiteral("000006"));
+    ASSERT_TRUE(doBanco[1].startsWith(QStringLiteral("03396921T01")));
+    ASSERT_TRUE(doBanco[2].startsWith(QStringLiteral("0339692300001T")));
+    ASSERT_TRUE(doBanco[9].startsWith(QStringLiteral("03396929         000001000010")));
+
+    const auto titulos = [&](const QStringList& linhas) {
+        Ler(linhas);
+        QStringList lidos;
+        for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i) {
+            const TVzTitulo& t = boleto.ListadeBoletos()[i];
+            lidos << QStringLiteral("%1 %2 %3 pago %4 abatimento %5 crédito %6")
+                         .arg(t.NossoNumero(), t.OcorrenciaOriginal().CodigoBanco(),
+                              t.ValorDocumento().ToString(), t.ValorPago().ToString(),
+                              t.ValorAbatimento().ToString(), t.DataCredito().toString(Qt::ISODate));
+        }
+        return lidos;
+    };
+    const QStringList esperados = {
+        QStringLiteral("0000000000101 06 10.00 pago 10.00 abatimento 0.00 crédito 2016-04-04"),
+        QStringLiteral("0000000000102 17 3.00 pago 3.00 abatimento 0.00 crédito 2016-04-04"),
+        QStringLiteral("0000000000103 17 3.50 pago 3.25 abatimento 0.25 crédito 2016-04-04"),
+    };
+    EXPECT_EQ(titulos(doBanco), esperados);
+    EXPECT_EQ(boleto.Cedente().Nome(), QStringLiteral("Comércio Ltda")); // read for its own office
+    EXPECT_EQ(titulos(febraban), esperados);
+
+    QStringList outroLote = doBanco;
+    outroLote[4].replace(3, 4, QStringLiteral("9693"));
+    QStringList repetido = doBanco;
+    repetido.insert(3, doBanco[2]);
+    QStringList contagem = doBanco;
+    contagem[8].replace(17, 6, QStringLiteral("000007"));
+    const struct {
+        const char* caso;
+        QStringList linhas;
+        const char* erro;
+    } recusas[] = {
+        {"detalhe de outro lote", outroLote,
+         "Linha 5, posições 4-7 (lote): '9693' não é o lote 9692 deste registro."},
+        {"detalhe repetido", repetido,
+         "Linha 4, posições 9-13 (sequência do registro no lote): '00001' não é a sequência 00002 deste "
+         "registro no lote."},
+        {"contagem do lote", contagem,
+         "Linha 9, posições 18-23 (quantidade de registros do lote): '000007' não é 8, a quantidade de "
+         "registros do lote, nem 6, a de seus detalhes."},
+    };
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.caso);
+        EXPECT_EQ(Erro([&] { Ler(r.linhas); }), QString::fromUtf8(r.erro));
+        EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+    }
+}
+
 TEST_F(SantanderTest, Retorno240RecusadoLeCedenteERestauraOTamanho) {
     boleto.SetNomeArqRetorno(QStringLiteral("r.ret "));
     try {
