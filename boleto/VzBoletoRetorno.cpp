@@ -155,7 +155,8 @@ void TVzBoleto::ConferirRegistros(const QStringList& linhas, TVzLayoutRemessa la
                                   .arg(largura));
     // The trailer closes the file: without it the file was cut, and its last titles are missing.
     const QString& ultima = linhas.last();
-    const bool trailer = linhas.size() > 1 && (c240 ? ultima.at(7) == QLatin1Char('9') : ultima.at(0) == QLatin1Char('9'));
+    const bool trailer =
+        linhas.size() > 1 && (c240 ? ultima.at(7) == QLatin1Char('9') : ultima.at(0) == QLatin1Char('9'));
     if (!trailer)
         throw EVeloraErro(QStringLiteral("O arquivo de retorno termina na linha %1 sem o registro trailer: o "
                                          "arquivo está incompleto.")
@@ -272,8 +273,9 @@ void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
         case '9':
             if (numero != LoteTrailer && (lotes == 0 || numero != lote)) {
                 if (lotes == 0) outroLote(LoteTrailer);
-                l.Recusar(4, 7, CampoLote,
-                          QStringLiteral("não é o lote %1 nem o lote %2 deste registro.").arg(LoteTrailer, lote));
+                l.Recusar(
+                    4, 7, CampoLote,
+                    QStringLiteral("não é o lote %1 nem o lote %2 deste registro.").arg(LoteTrailer, lote));
             }
             if (l.Codigo(18, 23, CampoLotes) != lotes)
                 l.Recusar(18, 23, CampoLotes,
