@@ -231,6 +231,23 @@ ConnectionParams TServidorFirebird::Parametros() const {
     return p;
 }
 
+QProcessEnvironment TServidorFirebird::AmbienteDoPosto() const {
+    QProcessEnvironment ambiente;
+    ambiente.insert(QStringLiteral("VELORA_POSTO_PORTA"), QString::number(FPorta));
+    ambiente.insert(QStringLiteral("VELORA_POSTO_BANCO"), FArquivo);
+    ambiente.insert(QStringLiteral("VELORA_POSTO_SENHA"), QString::fromLatin1(KSenha));
+    return ambiente;
+}
+
+ConnectionParams TServidorFirebird::ParametrosDoPosto() {
+    ConnectionParams p;
+    p.Server = QStringLiteral("127.0.0.1");
+    p.Porta = qEnvironmentVariableIntValue("VELORA_POSTO_PORTA");
+    p.Database = qEnvironmentVariable("VELORA_POSTO_BANCO");
+    p.Senha = qEnvironmentVariable("VELORA_POSTO_SENHA");
+    return p;
+}
+
 void TServidorFirebird::Parar() {
     if (FPid <= 0) return;
     ::kill(pid_t(FPid), SIGTERM);

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +24,10 @@ public:
 
     // Parameters of a connection through the server to its copy of the database.
     ConnectionParams Parametros() const;
+    // The variables that give a child process of a test (see ProcessoFilho) a seat of its own on this server,
+    // and the parameters the child reads back from them.
+    QProcessEnvironment AmbienteDoPosto() const;
+    static ConnectionParams ParametrosDoPosto();
     int Porta() const { return FPorta; }
     qint64 Pid() const { return FPid; }
     // Stops the server by its pid and waits for it to end.

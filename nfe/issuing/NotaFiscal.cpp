@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -862,7 +863,24 @@ int TNotaFiscal::ImportarPedido(int pedido) {
         AvisoSistema(Q("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
         return 0;
     }
-    if (const QString venda = VendaDoPedido(pedido); !venda.isEmpty()) {
+    // The order is held until its sale is written, and asked for its sale under that hold: another seat
+    // importing it at the same moment waits, then finds it in this sale. One that committed while this seat
+    // waited is a conflict, tried again in a new transaction.
+    std::optional<Transaction> t;
+    bool existe = false;
+    QString venda;
+    RepetirEmConflito([&] {
+        t.reset();
+        t.emplace(ConexaoSessao());
+        existe = !ConexaoSessao()
+                      .Query(Q("SELECT 1 FROM PEDIDOS WHERE CODIGO=:PEDIDO AND EMPRESA=:EMPRESA WITH LOCK"),
+                             {{Q("PEDIDO"), pedido}, {Q("EMPRESA"), EmpresaSessao()}})
+                      .Linhas.empty();
+        if (existe) venda = VendaDoPedido(pedido);
+    });
+    if (!existe) return 0; // deleted by another seat meanwhile
+    if (!venda.isEmpty()) {
+        t.reset();
         MensagemAlerta(Q("O pedido %1 já está na %2. Cancele ou exclua essa venda para faturar o pedido "
                          "novamente.")
                            .arg(pedido)
@@ -882,7 +900,8 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     n.FreteMarca.clear();
     n.Obs1 = Q(".");
 
-    Transaction t(ConexaoSessao());
+    // Told once the sale is written: a box left open would hold the order from the other seats.
+    std::vector<std::function<void()>> avisos;
     EscreverCabecalho(n);
     auto itens = Abrir(
         Q("SELECT * FROM VIEW_PEDIDOSITENS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO ORDER BY ID"), pedido);
@@ -902,13 +921,15 @@ int TNotaFiscal::ImportarPedido(int pedido) {
             idProduto > 0 ? LerProdutoCodigo(ConexaoSessao(), EmpresaSessao(), idProduto) : std::nullopt;
         if (!produto) produto = LerProduto(ConexaoSessao(), EmpresaSessao(), i.Produto);
         if (!produto || produto->Descricao.isEmpty()) {
-            MensagemInformacao(Q("Produto informado \"%1\" não existe").arg(i.Produto));
+            avisos.push_back([texto = Q("Produto informado \"%1\" não existe").arg(i.Produto)] {
+                MensagemInformacao(texto);
+            });
             continue;
         }
         i.IDProduto = produto->Codigo;
         i.NCM = produto->IDNCM;
         if (const QString recusa = RecusaCST(n, i.Produto, i.IDProduto); !recusa.isEmpty()) {
-            MensagemAlerta(recusa);
+            avisos.push_back([recusa] { MensagemAlerta(recusa); });
             continue;
         }
         CarregarDadosProduto(i, mesmaUF);
@@ -922,6 +943,8 @@ int TNotaFiscal::ImportarPedido(int pedido) {
     CalcularTotais(n, SomarItens(n.Codigo));
     n.Obs1 = DetalheCFOP(n.CFOP).replace(Q("%VSIMPLES%"), Formatos::Decimais(n.SimplesValor, 2)).toUpper();
     EscreverCabecalho(n);
-    t.Commit();
+    t->Commit();
+    for (const auto& aviso : avisos)
+        aviso();
     return n.Codigo;
 }

@@ -1,6 +1,16 @@
 #include "SessaoTeste.h"
 
 #include "app/Global.h"
+#include "app/Parametros.h"
+#include "app/Sistema.h"
+
+void AbrirSessaoDoFilho(Connection& conexao, const ConnectionParams& parametros) {
+    conexao.Open(parametros);
+    CriarObjetosGlobais();
+    GConexao = &conexao;
+    GSistema->SetEmpresa(1);
+    CarregarParametros();
+}
 
 void TSessaoDemo::SetUp() {
     banco = TBancoTeste::Demo();

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+// A session of company 1 on `conexao`, opened with `parametros`, for the child process of a test (see
+// ProcessoFilho): the session objects made, GConexao pointing at it and the company's parameters loaded.
+void AbrirSessaoDoFilho(Connection& conexao, const ConnectionParams& parametros);
+
 // The start-up flags back to a fresh program's (not logged in, start-up not under way, no developer
 // marker), so that no test sees what another left.
 void LimparSinaisDeInicio();

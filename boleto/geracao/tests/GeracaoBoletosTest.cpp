@@ -272,13 +272,8 @@ TEST_F(GeracaoBoletos, ClienteEEmpresaDeCNPJComLetras) {
 // soon as the preview is open, as a crash, a power cut or a lost display do while the clerk looks at it).
 int RemessaInterrompida() {
     CriarObjetosGlobais();
-    ConnectionParams parametros;
-    parametros.Server = QStringLiteral("127.0.0.1");
-    parametros.Porta = qEnvironmentVariableIntValue("VELORA_REMESSA_PORTA");
-    parametros.Database = qEnvironmentVariable("VELORA_REMESSA_BANCO");
-    parametros.Senha = qEnvironmentVariable("VELORA_REMESSA_SENHA");
     Connection con;
-    con.Open(parametros);
+    con.Open(TServidorFirebird::ParametrosDoPosto());
     GConexao = &con;
     TVzBoleto boleto;
     TGeracaoBoletos geracao(con, boleto);
@@ -329,10 +324,7 @@ protected:
     }
     // The child's run, killed at `parada` ("antes-commit", "antes-renomear" or "na-visualizacao").
     void Interromper(const char* parada) {
-        QProcessEnvironment variaveis;
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_PORTA"), QString::number(parametros.Porta));
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_BANCO"), parametros.Database);
-        variaveis.insert(QStringLiteral("VELORA_REMESSA_SENHA"), parametros.Senha);
+        QProcessEnvironment variaveis = servidor->AmbienteDoPosto();
         variaveis.insert(QStringLiteral("VELORA_REMESSA_PARADA"), QString::fromLatin1(parada));
         const ProcessoFilho::TResultado filho = ProcessoFilho::Executar("remessa-interrompida", variaveis);
         ASSERT_TRUE(filho.Morto) << filho.Saida.toStdString();

@@ -3916,11 +3916,7 @@ int EnvioInterrompido() {
     ConnectionParams p;
     p.Database = qEnvironmentVariable("VELORA_TESTE_BANCO");
     Connection con;
-    con.Open(p);
-    CriarObjetosGlobais();
-    GConexao = &con;
-    GSistema->SetEmpresa(1);
-    CarregarParametros();
+    AbrirSessaoDoFilho(con, p);
     TMensageiroTeste::Instalado duplo;
     duplo->Respostas = {true}; // "Finalizar Nota Fiscal e baixar estoque?"
     TBaseDados dados(con);

@@ -6,13 +6,20 @@
 #include "app/Usuario.h"
 #include "business/sales/PedidoVenda.h"
 #include "nfe/issuing/tests/VendaNFeTeste.h"
+#include "testsupport/EsperaBloqueio.h"
 #include "testsupport/MoedaTeste.h"
 #include "testsupport/app/SessaoTeste.h"
+#include "testsupport/main/ProcessoFilho.h"
 #include "testsupport/ui/MensageiroTeste.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -513,6 +520,144 @@ TEST_F(EmissaoNFe, PedidoComProdutoInexistente) {
     EXPECT_EQ(itens[0].Produto, S("CF-6X100"));
     ASSERT_EQ(duplo->Mensagens.size(), 1);
     EXPECT_TRUE(duplo->Mensagens[0].texto.endsWith(S("Produto informado \"SUMIU-1\" não existe")));
+}
+
+// Two seats on one database behind the Firebird server.
+class ImportacaoEmDoisPostos : public TDoisPostosDemo {
+protected:
+    void SetUp() override {
+        TDoisPostosDemo::SetUp();
+        if (HasFatalFailure()) return;
+        GSistema->SetEmpresa(1);
+        CarregarParametros();
+    }
+    int Pedido() {
+        return NovoPedidoTeste(a, 2, {{"PAR-4X40", "50", "9.60", "0"}, {"CF-6X100", "10", "9.072", "0"}});
+    }
+    int Vendas(int pedido) {
+        return a.QueryValue(S("SELECT COUNT(*) FROM VENDAS WHERE PEDIDO=:P"), {{S("P"), pedido}}).toInt();
+    }
+
+    TMensageiroTeste::Instalado duplo;
+};
+
+// While seat b imports an order (the order held, its sale written and not yet committed), seat a imports
+// another order without waiting for b; importing the same order, seat a waits for b's commit and is then told
+// the order is in b's sale, writing nothing.
+TEST_F(ImportacaoEmDoisPostos, OMesmoPedidoEsperaOOutroPostoEOutroPedidoNao) {
+    const int pedido = Pedido(), outro = Pedido();
+    b.StartTransaction();
+    b.Query(S("SELECT 1 FROM PEDIDOS WHERE CODIGO=:P WITH LOCK"), {{S("P"), pedido}});
+    GConexao = &b;
+    TCabecalhoNotaFiscal deB = TNotaFiscal::Nova();
+    deB.Cliente = 2;
+    deB.CFOP = 5102;
+    deB.Pedido = pedido;
+    ASSERT_TRUE(TNotaFiscal::Gravar(deB));
+    GConexao = &a;
+
+    EXPECT_GT(TNotaFiscal::ImportarPedido(outro), 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(Vendas(outro), 1);
+
+    duplo->Mensagens.clear();
+    {
+        TAoEsperarBloqueio aoEsperar(servidor->Parametros(), a, [this] { b.Commit(); });
+        EXPECT_EQ(TNotaFiscal::ImportarPedido(pedido), 0);
+        EXPECT_TRUE(aoEsperar.Esperou());
+    }
+    ASSERT_EQ(duplo->Mensagens.size(), 1);
+    EXPECT_TRUE(
+        duplo->Mensagens[0].texto.contains(S("O pedido %1 já está na venda %2.").arg(pedido).arg(deB.Codigo)))
+        << duplo->Mensagens[0].texto.toStdString();
+    EXPECT_EQ(Vendas(pedido), 1);
+}
+
+// A seat of its own in a process of its own, for the race below: on the server's database, it says "PRONTO",
+// then imports each order whose number it reads on a line, answering "VENDA <sale or 0> <what it was told>",
+// until its input closes.
+int ImportacaoDePedidos() {
+    Connection con;
+    AbrirSessaoDoFilho(con, TServidorFirebird::ParametrosDoPosto());
+    TMensageiroTeste::Instalado duplo;
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    char linha[32];
+    while (std::fgets(linha, sizeof linha, stdin)) {
+        duplo->Mensagens.clear();
+        const int venda = TNotaFiscal::ImportarPedido(std::atoi(linha));
+        const QString dito = duplo->Textos().join(S(" | ")).replace(QRegularExpression(S("[\r\n]+")), S(" "));
+        std::printf("VENDA %d %s\n", venda, dito.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    GConexao = nullptr;
+    return 0;
+}
+const bool ImportacaoDePedidosRegistrada =
+    ProcessoFilho::Registrar("ImportacaoDePedidos", &ImportacaoDePedidos);
+
+// The next line of a child that starts with `inicio` (what else it prints is passed over); empty when it
+// says nothing more.
+QString LinhaDoFilho(QProcess& filho, const QString& inicio) {
+    for (;;) {
+        while (!filho.canReadLine())
+            if (!filho.waitForReadyRead(120000)) return {};
+        const QString linha = QString::fromUtf8(filho.readLine()).trimmed();
+        if (linha.startsWith(inicio)) return linha;
+    }
+}
+
+// Two processes of the program on one server import one order at one moment, round after round: each order
+// becomes one sale, and the seat that did not make it is told the order is in the other's sale. An order
+// imported by one seat alone becomes its sale.
+TEST_F(ImportacaoEmDoisPostos, PedidoImportadoPorDoisPostosAoMesmoTempoViraUmaVenda) {
+    const QProcessEnvironment ambiente = servidor->AmbienteDoPosto();
+    std::unique_ptr<QProcess> postos[] = {ProcessoFilho::Iniciar("ImportacaoDePedidos", ambiente),
+                                          ProcessoFilho::Iniciar("ImportacaoDePedidos", ambiente)};
+    for (auto& posto : postos)
+        ASSERT_EQ(LinhaDoFilho(*posto, S("PRONTO")), S("PRONTO")) << posto->readAll().toStdString();
+
+    const QRegularExpression resposta(S("^VENDA (\\d+) ?(.*)$"));
+    for (int rodada = 1; rodada <= 8; ++rodada) {
+        SCOPED_TRACE(rodada);
+        const int pedido = Pedido();
+        const QByteArray linha = QByteArray::number(pedido) + '\n';
+        for (auto& posto : postos)
+            posto->write(linha);
+        for (auto& posto : postos)
+            posto->waitForBytesWritten();
+        int vendas[2] = {0, 0};
+        QString ditos[2];
+        for (int i = 0; i < 2; ++i) {
+            const QRegularExpressionMatch m = resposta.match(LinhaDoFilho(*postos[i], S("VENDA")));
+            ASSERT_TRUE(m.hasMatch()) << i;
+            vendas[i] = m.captured(1).toInt();
+            ditos[i] = m.captured(2);
+        }
+        ASSERT_EQ((vendas[0] > 0) + (vendas[1] > 0), 1)
+            << ditos[0].toStdString() << " / " << ditos[1].toStdString();
+        const int feita = vendas[0] > 0 ? 0 : 1;
+        EXPECT_TRUE(ditos[feita].isEmpty()) << ditos[feita].toStdString();
+        EXPECT_TRUE(
+            ditos[1 - feita].startsWith(S("O pedido %1 já está na venda %2. Cancele ou exclua essa venda")
+                                            .arg(pedido)
+                                            .arg(vendas[feita])))
+            << ditos[1 - feita].toStdString();
+        EXPECT_EQ(Vendas(pedido), 1);
+    }
+
+    const int sozinho = Pedido();
+    postos[0]->write(QByteArray::number(sozinho) + '\n');
+    const QRegularExpressionMatch m = resposta.match(LinhaDoFilho(*postos[0], S("VENDA")));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toInt(), 0) << m.captured(2).toStdString();
+    EXPECT_EQ(a.QueryValue(S("SELECT CODIGO FROM VENDAS WHERE PEDIDO=:P"), {{S("P"), sozinho}}).toInt(),
+              m.captured(1).toInt());
+
+    for (auto& posto : postos) {
+        posto->closeWriteChannel();
+        EXPECT_TRUE(posto->waitForFinished(60000));
+        EXPECT_EQ(posto->exitCode(), 0) << posto->readAll().toStdString();
+    }
 }
 
 } // namespace
