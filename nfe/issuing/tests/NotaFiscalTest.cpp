@@ -559,6 +559,11 @@ TEST_F(ImportacaoEmDoisPostos, OMesmoPedidoEsperaOOutroPostoEOutroPedidoNao) {
     EXPECT_GT(TNotaFiscal::ImportarPedido(outro), 0) << duplo->Textos().join('\n').toStdString();
     EXPECT_EQ(Vendas(outro), 1);
 
+    // Seat a now waits for as long as the test takes to see it waiting.
+    ConnectionParams paciente = servidor->Parametros();
+    paciente.LockTimeoutSegundos = 120;
+    a.Close();
+    a.Open(paciente);
     duplo->Mensagens.clear();
     {
         TAoEsperarBloqueio aoEsperar(servidor->Parametros(), a, [this] { b.Commit(); });
@@ -590,6 +595,7 @@ int ImportacaoDePedidos() {
         std::fflush(stdout);
     }
     GConexao = nullptr;
+    LiberarObjetosGlobais();
     return 0;
 }
 const bool ImportacaoDePedidosRegistrada =
