@@ -271,12 +271,12 @@ void TVzBoleto::ConferirEstrutura240(const QStringList& linhas) const {
             break;
         }
         case '9':
-            if (numero != LoteTrailer && (lotes == 0 || numero != lote)) {
-                if (lotes == 0) outroLote(LoteTrailer);
+            // 9999, or the number the file's last batch carries.
+            if (lotes == 0 && numero != LoteTrailer) outroLote(LoteTrailer);
+            if (numero != LoteTrailer && numero != lote)
                 l.Recusar(
                     4, 7, CampoLote,
                     QStringLiteral("não é o lote %1 nem o lote %2 deste registro.").arg(LoteTrailer, lote));
-            }
             if (l.Codigo(18, 23, CampoLotes) != lotes)
                 l.Recusar(18, 23, CampoLotes,
                           QStringLiteral("não é %1, a quantidade de lotes do arquivo.").arg(lotes));
