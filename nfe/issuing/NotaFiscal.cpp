@@ -856,30 +856,25 @@ QString TNotaFiscal::VendaDoPedido(int pedido) {
 }
 
 int TNotaFiscal::ImportarPedido(int pedido) {
+    // The order is held until its sale is written, and read and asked for its sale under that hold: another
+    // seat importing it at the same moment waits, then finds it in this sale. One that committed while this
+    // seat waited is a conflict, tried again in a new transaction.
+    std::optional<Transaction> t;
+    RepetirEmConflito([&] {
+        t.reset();
+        t.emplace(ConexaoSessao());
+        ConexaoSessao().Query(Q("SELECT 1 FROM PEDIDOS WHERE CODIGO=:PEDIDO AND EMPRESA=:EMPRESA WITH LOCK"),
+                              {{Q("PEDIDO"), pedido}, {Q("EMPRESA"), EmpresaSessao()}});
+    });
     auto cab = Abrir(Q("SELECT * FROM VIEW_PEDIDOSVENDAS WHERE EMPRESA=:EMPRESA AND CODIGO=:CODIGO"), pedido);
     if (cab->IsEmpty()) return 0;
     const int cliente = Inteiro(*cab, "CLIENTE");
     if (ClienteBloqueado(cliente)) {
+        t.reset();
         AvisoSistema(Q("Venda não autorizada!\r\nO cliente que você selecionou está com crédito bloqueado"));
         return 0;
     }
-    // The order is held until its sale is written, and asked for its sale under that hold: another seat
-    // importing it at the same moment waits, then finds it in this sale. One that committed while this seat
-    // waited is a conflict, tried again in a new transaction.
-    std::optional<Transaction> t;
-    bool existe = false;
-    QString venda;
-    RepetirEmConflito([&] {
-        t.reset();
-        t.emplace(ConexaoSessao());
-        existe = !ConexaoSessao()
-                      .Query(Q("SELECT 1 FROM PEDIDOS WHERE CODIGO=:PEDIDO AND EMPRESA=:EMPRESA WITH LOCK"),
-                             {{Q("PEDIDO"), pedido}, {Q("EMPRESA"), EmpresaSessao()}})
-                      .Linhas.empty();
-        if (existe) venda = VendaDoPedido(pedido);
-    });
-    if (!existe) return 0; // deleted by another seat meanwhile
-    if (!venda.isEmpty()) {
+    if (const QString venda = VendaDoPedido(pedido); !venda.isEmpty()) {
         t.reset();
         MensagemAlerta(Q("O pedido %1 já está na %2. Cancele ou exclua essa venda para faturar o pedido "
                          "novamente.")

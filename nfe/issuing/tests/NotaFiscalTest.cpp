@@ -543,7 +543,8 @@ protected:
 
 // While seat b imports an order (the order held, its sale written and not yet committed), seat a imports
 // another order without waiting for b; importing the same order, seat a waits for b's commit and is then told
-// the order is in b's sale, writing nothing.
+// the order is in b's sale, writing nothing. An order that seat b changes while seat a waits to import it is
+// imported as b committed it.
 TEST_F(ImportacaoEmDoisPostos, OMesmoPedidoEsperaOOutroPostoEOutroPedidoNao) {
     const int pedido = Pedido(), outro = Pedido();
     b.StartTransaction();
@@ -575,6 +576,18 @@ TEST_F(ImportacaoEmDoisPostos, OMesmoPedidoEsperaOOutroPostoEOutroPedidoNao) {
         duplo->Mensagens[0].texto.contains(S("O pedido %1 já está na venda %2.").arg(pedido).arg(deB.Codigo)))
         << duplo->Mensagens[0].texto.toStdString();
     EXPECT_EQ(Vendas(pedido), 1);
+
+    const int mudado = Pedido();
+    b.StartTransaction();
+    b.ExecSQL(S("UPDATE PEDIDOS SET CLIENTE=3 WHERE CODIGO=:P"), {{S("P"), mudado}});
+    int venda = 0;
+    {
+        TAoEsperarBloqueio aoEsperar(servidor->Parametros(), a, [this] { b.Commit(); });
+        venda = TNotaFiscal::ImportarPedido(mudado);
+        EXPECT_TRUE(aoEsperar.Esperou());
+    }
+    ASSERT_GT(venda, 0) << duplo->Textos().join('\n').toStdString();
+    EXPECT_EQ(a.QueryValue(S("SELECT CLIENTE FROM VENDAS WHERE CODIGO=:V"), {{S("V"), venda}}).toInt(), 3);
 }
 
 // A seat of its own in a process of its own, for the race below: on the server's database, it says "PRONTO",
